@@ -188,8 +188,8 @@ void CEzakeweAuswertung::Sortieren(int spalte, Palette const& palette) {
 
 // ---- distributions ----
 
-SEzakeweVerteilung CEzakeweAuswertung::Verteilung(std::vector<float> const& werte, float von, float bis,
-                                                  float schritt) {
+SEzakeweVerteilung CEzakeweAuswertung::Verteilung(std::vector<float> const& werte, float von, float bis, float schritt,
+                                                  unsigned nenner) {
     SEzakeweVerteilung v;
     v.von = von;
     v.bis = bis;
@@ -210,16 +210,51 @@ SEzakeweVerteilung CEzakeweAuswertung::Verteilung(std::vector<float> const& wert
         auto k = static_cast<size_t>(std::floor((double(x) - von) / schritt));
         v.prozent[std::min(k, v.prozent.size() - 1)] += 1;
     }
-    if (gezaehlt > 0)
+    if (nenner == 0)
+        nenner = gezaehlt;
+    if (nenner > 0)
         for (double& p : v.prozent)
-            p *= 100.0 / gezaehlt;
+            p *= 100.0 / nenner;
     return v;
 }
+
+namespace {
+
+unsigned Endliche(std::vector<float> const& reihe) {
+    return static_cast<unsigned>(std::count_if(reihe.begin(), reihe.end(), [](float x) { return std::isfinite(x); }));
+}
+
+// The range of a series' numbers, cut to three standard deviations around their mean; false
+// when it holds none.
+bool StreuBereich(std::vector<float> const& reihe, float& von, float& bis) {
+    double summe = 0, kleinster = 0, groesster = 0;
+    unsigned n = 0;
+    for (float x : reihe) {
+        if (!std::isfinite(x))
+            continue;
+        kleinster = n == 0 ? x : std::min(kleinster, double(x));
+        groesster = n == 0 ? x : std::max(groesster, double(x));
+        summe += x;
+        ++n;
+    }
+    if (n == 0)
+        return false;
+    const double mittel = summe / n;
+    double quadrate = 0;
+    for (float x : reihe)
+        if (std::isfinite(x))
+            quadrate += (x - mittel) * (x - mittel);
+    const double abw = std::sqrt(quadrate / n);
+    von = static_cast<float>(std::max(kleinster, mittel - 3 * abw));
+    bis = static_cast<float>(std::min(groesster, mittel + 3 * abw));
+    return true;
+}
+
+}  // namespace
 
 void CEzakeweAuswertung::VerteilungenBilden(SEzakeweOptionen const& optionen) {
     float von = optionen.intervallMin;
     float bis = optionen.intervallMax;
-    unsigned anzahlWerte = 0;
     if (optionen.autoIntervall) {
         bool gefunden = false;
         auto umfassen = [&](std::vector<float> const& reihe) {
@@ -241,25 +276,49 @@ void CEzakeweAuswertung::VerteilungenBilden(SEzakeweOptionen const& optionen) {
         if (!gefunden)
             von = bis = 0;
     }
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (benutzt[slot])
-            anzahlWerte += static_cast<unsigned>(
-                std::count_if(werte[slot].begin(), werte[slot].end(), [](float x) { return std::isfinite(x); }));
+    // The values of every used slot within three standard deviations of their mean, widened by
+    // the interval when it is not empty; percent of all rows with a number.
+    float start = 0, ende = 0;
+    bool daten = false;
+    unsigned anzahlWerte = 0, anzahlGrenzen = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!benutzt[slot])
+            continue;
+        anzahlWerte += Endliche(werte[slot]);
+        anzahlGrenzen += Endliche(grenzen[slot]);
+        float a = 0, b = 0;
+        if (!StreuBereich(werte[slot], a, b))
+            continue;
+        start = daten ? std::min(start, a) : a;
+        ende = daten ? std::max(ende, b) : b;
+        daten = true;
+    }
+    if (von < bis) {
+        start = daten ? std::min(start, von) : von;
+        ende = daten ? std::max(ende, bis) : bis;
+    } else if (!daten) {
+        start = ende = von;
+    }
+    von = start;
+    bis = ende;
+    intervallVon = von;
+    intervallBis = bis;
     // All values equal: one unit around them, so that they fall into a class.
-    if (optionen.autoIntervall && bis == von) {
+    if (bis == von) {
         von -= 0.5f;
         bis += 0.5f;
     }
     float schritt = optionen.aufloesung;
     if (optionen.autoAufloesung || !(schritt > 0))
         schritt = CSigCurveAssistent::NiceStep(anzahlWerte < 100 ? 20 : static_cast<int>(anzahlWerte / 5), von, bis);
+    aufloesung = schritt;
     for (int slot = 0; slot < kSlots; ++slot) {
         verteilung[slot] = SEzakeweVerteilung();
         grenzVerteilung[slot] = SEzakeweVerteilung();
         if (!benutzt[slot])
             continue;
-        verteilung[slot] = Verteilung(werte[slot], von, bis, schritt);
-        grenzVerteilung[slot] = Verteilung(grenzen[slot], von, bis, schritt);
+        verteilung[slot] = Verteilung(werte[slot], von, bis, schritt, anzahlWerte);
+        grenzVerteilung[slot] = Verteilung(grenzen[slot], von, bis, schritt, anzahlGrenzen);
     }
 }
 

@@ -93,15 +93,19 @@ public:
     int WertSpalte() const { return pruefstandSpalte ? 3 : 2; }
 
     // The interval and resolution by the options over the used slots, then each used slot's
-    // value and limit distribution.
+    // value and limit distribution, in percent of all rows with a number (a slot's empty rows
+    // are left out, a value 0 is not). The interval takes in each slot's values within three
+    // standard deviations of their mean.
     void VerteilungenBilden(SEzakeweOptionen const& optionen);
 
     // The plot colour index nearest to a colour (0.3 dr² + 0.59 dg² + 0.11 db²) among 1 to 28
     // without 3; the first of equal distances.
     static int NaechsteFarbe(COLORREF farbe, Palette const& palette);
     // The classes of the values from `von` in steps of `schritt`: a value on the upper end
-    // counts in the last class, values outside or not finite in none.
-    static SEzakeweVerteilung Verteilung(std::vector<float> const& werte, float von, float bis, float schritt);
+    // counts in the last class, values outside or not finite in none. Percent of `nenner`
+    // values, or of the numbers among `werte` when it is 0.
+    static SEzakeweVerteilung Verteilung(std::vector<float> const& werte, float von, float bis, float schritt,
+                                         unsigned nenner = 0);
 
     std::vector<SEzakeweZeile> zeilen;
     bool pruefstandSpalte = false;
@@ -114,6 +118,9 @@ public:
     std::array<bool, kSlots> benutzt{};
     std::array<int, kSlots> farbe{};
     std::array<SEzakeweVerteilung, kSlots> verteilung, grenzVerteilung;
+    // The interval and resolution of the last distributions: the interval before it was
+    // rounded to the classes.
+    float intervallVon = 0, intervallBis = 0, aufloesung = 0;
 
 private:
     void SlotsZuruecksetzen(int punkte);

@@ -11,9 +11,12 @@ Prints the fixture and what comes of it:
                                                    on, value marked in mode 1 / mode 2, serial
                                                    text colour (0 none, 1 black, 2 grey)
   S mean deviation learned                         the summary (deviation: numpy, double)
+  U lo hi                                          the automatic interval before rounding
   I lo hi step                                     the automatic interval and resolution
   D slot percent...                                the value distribution of a used slot
   L slot percent...                                its limit distribution
+  J case lo hi step                                a given interval (automatic interval off)
+  K case slot percent...                           the value distribution of a used slot there
   P r g b index                                    nearest colour on the palette of line "Q"
   Q r g b ...                                      29 palette colours (index 0 to 28)
 Numbers of the fixture have nine significant digits, so 32-bit floats read back exactly."""
@@ -74,6 +77,7 @@ def main():
     allv = np.concatenate([v[vis], g[vis]]).astype(np.float32)
     lo, hi = float(allv.min()), float(allv.max())
     count = int(vis.sum())
+    print('U', f9(lo), f9(hi))
     step, lo, hi = nice_step(20 if count < 100 else count // 5, lo, hi)
     print('I', f9(lo), f9(hi), f9(step))
     classes = int(math.ceil((float(hi) - float(lo)) / float(step)))
@@ -82,7 +86,28 @@ def main():
     for s in sorted(set(slots)):
         for tag, data in (('D', v[vis][slots == s]), ('L', g[vis][slots == s])):
             h, _ = np.histogram(data.astype(np.float64), bins=edges)
-            print(tag, s, ' '.join(repr(x) for x in h * 100.0 / len(data)))
+            print(tag, s, ' '.join(repr(x) for x in h * 100.0 / count))
+    # A given interval: each slot's values within three standard deviations of their mean
+    # (numpy's std), widened by the interval when it is not empty.
+    for case, (glo, ghi) in enumerate([(0.0, 0.0), (10.0, 12.0), (25.0, 20.0)]):
+        lo = hi = None
+        for s in sorted(set(slots)):
+            d = v[vis][slots == s].astype(np.float64)
+            m, sd = d.mean(), d.std()
+            a = float(np.float32(max(d.min(), m - 3 * sd)))
+            b = float(np.float32(min(d.max(), m + 3 * sd)))
+            lo = a if lo is None else min(lo, a)
+            hi = b if hi is None else max(hi, b)
+        if glo < ghi:
+            lo, hi = min(lo, glo), max(hi, ghi)
+        step, lo, hi = nice_step(20 if count < 100 else count // 5, lo, hi)
+        print('J', case, glo, ghi, f9(lo), f9(hi), f9(step))
+        classes = int(math.ceil((float(hi) - float(lo)) / float(step)))
+        edges = float(lo) + float(step) * np.arange(classes + 1)
+        edges[-1] = max(edges[-1], float(hi))
+        for s in sorted(set(slots)):
+            h, _ = np.histogram(v[vis][slots == s].astype(np.float64), bins=edges)
+            print('K', case, s, ' '.join(repr(x) for x in h * 100.0 / count))
     pal = rng.integers(0, 256, (29, 3))
     print('Q', ' '.join('%d %d %d' % tuple(c) for c in pal))
     for _ in range(200):

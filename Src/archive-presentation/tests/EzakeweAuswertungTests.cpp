@@ -1,10 +1,12 @@
 // The single-value evaluation without its windows, against numpy (testdata/
 // single_value_evaluation.py): 40 visible measurements in 3 groups and a 13th group index, one
 // hidden; the rows' slots, marks in both modes (a value equal to its limit white), group text
-// colours; the summary rows; the distributions of every used slot against numpy.histogram over
-// the automatic interval and resolution; the nearest plot colour against Python; sorting and the
+// colours; the summary rows; the distributions of every used slot, in percent of all rows,
+// against numpy.histogram over the automatic interval and resolution and over given intervals
+// widened to the values within three standard deviations; the nearest plot colour against Python; sorting and the
 // slots rebuilt in list order; the options' settings with and without saving; the key filter's
-// empty parts; no visible measurement, equal values and not-a-number values.
+// empty parts; no visible measurement, equal values, not-a-number values and a value 0 in a
+// group.
 
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-boxes/EzakeweAuswertung.h"
@@ -50,8 +52,14 @@ struct Referenz {
     std::map<int, COLORREF> gruppen;
     std::vector<Zeile> zeilen;
     double mittel = 0, abw = 0, lern = 0;
-    float von = 0, bis = 0, schritt = 0;
+    float von = 0, bis = 0, schritt = 0, ungerundetVon = 0, ungerundetBis = 0;
     std::map<int, std::vector<double>> verteilung, grenzVerteilung;
+    // A given interval (automatic interval off) and the value distributions over it.
+    struct Gegeben {
+        float min, max, von, bis, schritt;
+        std::map<int, std::vector<double>> verteilung;
+    };
+    std::vector<Gegeben> gegeben;
     std::vector<COLORREF> palette;
     std::vector<std::pair<COLORREF, int>> naechste;
 };
@@ -86,6 +94,8 @@ Referenz const& Daten() {
                 r.zeilen.push_back(z);
             } else if (art == "S") {
                 in >> r.mittel >> r.abw >> r.lern;
+            } else if (art == "U") {
+                in >> r.ungerundetVon >> r.ungerundetBis;
             } else if (art == "I") {
                 in >> r.von >> r.bis >> r.schritt;
             } else if (art == "D" || art == "L") {
@@ -95,6 +105,20 @@ Referenz const& Daten() {
                 std::getline(in, rest);
                 std::istringstream zahlen(rest);
                 std::vector<double>& ziel = art == "D" ? r.verteilung[slot] : r.grenzVerteilung[slot];
+                for (double x; zahlen >> x;)
+                    ziel.push_back(x);
+            } else if (art == "J") {
+                int fall = 0;
+                Referenz::Gegeben g{};
+                in >> fall >> g.min >> g.max >> g.von >> g.bis >> g.schritt;
+                r.gegeben.push_back(g);
+            } else if (art == "K") {
+                int fall = 0, slot = 0;
+                in >> fall >> slot;
+                std::string rest;
+                std::getline(in, rest);
+                std::istringstream zahlen(rest);
+                std::vector<double>& ziel = r.gegeben.at(static_cast<size_t>(fall)).verteilung[slot];
                 for (double x; zahlen >> x;)
                     ziel.push_back(x);
             } else if (art == "Q") {
@@ -209,6 +233,10 @@ TEST_F(EzakeweAuswertungTest, DistributionsAgreeWithNumpyHistogram) {
     a.Fuellen(*m_box, true, 0, Gruppen(), Palette());
     SEzakeweOptionen optionen;
     a.VerteilungenBilden(optionen);
+    // Given back: the interval of the values and limits before rounding, and the step.
+    EXPECT_FLOAT_EQ(a.intervallVon, Daten().ungerundetVon);
+    EXPECT_FLOAT_EQ(a.intervallBis, Daten().ungerundetBis);
+    EXPECT_FLOAT_EQ(a.aufloesung, Daten().schritt);
     for (auto const& [slot, erwartet] : Daten().verteilung) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         SEzakeweVerteilung const& v = a.verteilung[static_cast<size_t>(slot)];
@@ -225,12 +253,38 @@ TEST_F(EzakeweAuswertungTest, DistributionsAgreeWithNumpyHistogram) {
     }
 }
 
+TEST_F(EzakeweAuswertungTest, AGivenIntervalIsWidenedToTheValuesWithinThreeDeviations) {
+    Fixtur();
+    CEzakeweAuswertung a;
+    a.Fuellen(*m_box, true, 0, Gruppen(), Palette());
+    ASSERT_EQ(Daten().gegeben.size(), 3u);
+    for (Referenz::Gegeben const& fall : Daten().gegeben) {
+        SCOPED_TRACE("interval " + std::to_string(fall.min) + " to " + std::to_string(fall.max));
+        SEzakeweOptionen optionen;
+        optionen.autoIntervall = false;
+        optionen.intervallMin = fall.min;
+        optionen.intervallMax = fall.max;
+        a.VerteilungenBilden(optionen);
+        for (auto const& [slot, erwartet] : fall.verteilung) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            SEzakeweVerteilung const& v = a.verteilung[static_cast<size_t>(slot)];
+            EXPECT_FLOAT_EQ(v.von, fall.von);
+            EXPECT_FLOAT_EQ(v.bis, fall.bis);
+            EXPECT_FLOAT_EQ(v.schritt, fall.schritt);
+            ASSERT_EQ(v.prozent.size(), erwartet.size());
+            for (size_t k = 0; k < erwartet.size(); ++k)
+                EXPECT_NEAR(v.prozent[k], erwartet[k], 1e-9) << k;
+        }
+    }
+}
+
 TEST(EzakeweVerteilung, ClassesKeepEveryValueInsideTheInterval) {
     struct Fall {
         const char* name;
         std::vector<float> werte;
         float von, bis, schritt;
         std::vector<double> prozent;
+        unsigned nenner = 0;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Fall faelle[] = {
@@ -240,10 +294,12 @@ TEST(EzakeweVerteilung, ClassesKeepEveryValueInsideTheInterval) {
         {"last class cut by the upper end", {0.0f, 2.4f}, 0, 2.5f, 1, {50, 0, 50}},
         {"no classes for no resolution", {1.0f}, 0, 1, 0, {}},
         {"no classes for too many", {1.0f}, 0, 1e9f, 1e-3f, {}},
+        {"percent of a given count", {0.5f, 1.5f, nan}, 0, 2, 1, {12.5, 12.5}, 8},
     };
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        SEzakeweVerteilung v = CEzakeweAuswertung::Verteilung(fall.werte, fall.von, fall.bis, fall.schritt);
+        SEzakeweVerteilung v =
+            CEzakeweAuswertung::Verteilung(fall.werte, fall.von, fall.bis, fall.schritt, fall.nenner);
         ASSERT_EQ(v.prozent.size(), fall.prozent.size());
         for (size_t k = 0; k < v.prozent.size(); ++k)
             EXPECT_NEAR(v.prozent[k], fall.prozent[k], 1e-12) << k;
@@ -323,6 +379,21 @@ TEST_F(EzakeweAuswertungTest, NoVisibleMeasurementEqualAndNotANumberValues) {
     EXPECT_GE(a.verteilung[0].bis, 3.0f);
     a.Sortieren(2, Palette());
     EXPECT_TRUE(std::isnan(a.zeilen.back().wert));
+    // Groups on: a value 0 counts in its group's distribution; percent of all rows.
+    EzBaum nullBaum;
+    CDatenBoxEzakewe* nullBox = nullBaum.Box(L"Null");
+    for (int i = 0; i < 2; ++i)
+        m_gruppen[nullBaum.Messung(nullBox, 0.0f, 1, 0, 0)->Messung()] = 1;
+    nullBaum.Messung(nullBox, 2.0f, 1, 0, 0);
+    nullBaum.Messung(nullBox, 4.0f, 1, 0, 0);
+    a.Fuellen(*nullBox, true, 0, Gruppen(), Palette());
+    a.VerteilungenBilden(ohneGrenzen);
+    for (size_t slot : {0u, 1u}) {
+        summe = 0;
+        for (double p : a.verteilung[slot].prozent)
+            summe += p;
+        EXPECT_DOUBLE_EQ(summe, 50.0) << slot;
+    }
 }
 
 TEST(EzakeweOptionen, SavingOffWritesAllKeysButReadsBackOnlyTheFlag) {

@@ -522,14 +522,9 @@ void CEzakeweAuswertungDlg::VerteilungBerechnen() {
     if (anzahl == 0)
         return;
     m_auswertung.VerteilungenBilden(m_optionen->werte);
-    for (int s = 0; s < kSlots; ++s)
-        if (m_auswertung.benutzt[size_t(s)]) {
-            SEzakeweVerteilung const& v = m_auswertung.verteilung[size_t(s)];
-            intervallMin = v.von;
-            intervallMax = v.bis;
-            aufloesung = v.schritt;
-            break;
-        }
+    intervallMin = m_auswertung.intervallVon;
+    intervallMax = m_auswertung.intervallBis;
+    aufloesung = m_auswertung.aufloesung;
     PlotDatenBilden();
 }
 
