@@ -12,12 +12,14 @@
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -274,6 +276,26 @@ TEST_F(AqdefTest, DescriptionsCutAtEveryLengthReadWithoutHarm) {
 TEST_F(AqdefTest, AFileThatCannotBeCreatedIsFalse) {
     EXPECT_FALSE(WriteAqdefFile(folder.File("missing/sub/x.dfq"), Description("full.xml")));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// A disc that fills in the middle of the write: the writer answers false, and the file of that
+// name keeps what it held, with no part-written file beside it.
+TEST_F(AqdefTest, AFileThatCannotBeWrittenWholeLeavesWhatStoodUnderItsName) {
+    std::string const older = "K0100 1\r\n";
+    {
+        std::ofstream out(folder.Path() / "x.dfq", std::ios::binary);
+        out << older;
+    }
+    platform::SetAtomicWriteHook(
+        [](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Write ? ENOSPC : 0; });
+    bool const written = WriteAqdefFile(folder.File("x.dfq"), Description("full.xml"));
+    platform::SetAtomicWriteHook(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(folder.Path() / "x.dfq"), older);
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"x.dfq"});
 }
 
 // ---- the module ----
