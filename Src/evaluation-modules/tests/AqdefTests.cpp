@@ -117,6 +117,18 @@ TEST_F(AqdefTest, BothLimitDirectionsWriteNoZeroWidthTolerance) {
     EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0001", 3}).GetString()), L"-0.125000");
 }
 
+// Without a value store every characteristic is written as one without a value.
+TEST_F(AqdefTest, WithoutAValueStoreEveryCharacteristicHasNoValue) {
+    KFieldMap header, fields;
+    AqdefFields(Description("full.xml"), params, nullptr, header, fields);
+    ASSERT_EQ(std::wstring(header.at(KFieldKey{L"K0100", -1}).GetString()), L"6");
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0001", i}).GetString()), L"0") << i;
+        EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0002", i}).GetString()), L"255") << i;
+        EXPECT_TRUE(fields.at(KFieldKey{L"K2142", i}).IsEmpty()) << i;
+    }
+}
+
 // A key is "K", four digits and optionally '/' and an index, nothing else: as the description's
 // schema has it (xmllint judges each key in a description of its own), and with an index that
 // fits an int.
