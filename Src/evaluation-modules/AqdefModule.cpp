@@ -112,6 +112,12 @@ void CAqdefModuleDlg::Fill() {
         parts[i] = settings.mask[i];
 }
 
+void CAqdefModuleDlg::Refill() {
+    Fill();
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->RefreshAqdefDialog(*this, false);
+}
+
 void CAqdefModuleDlg::RefreshAfterInsert() {
     if (!m_open)
         return;
@@ -125,6 +131,8 @@ void CAqdefModuleDlg::RefreshAfterInsert() {
     settings.teststeps = module.teststeps;
     settings.counter = reset ? 0 : module.counter;
     Colour();
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->RefreshAqdefDialog(*this, true);
 }
 
 bool CAqdefModuleDlg::Apply() {
@@ -208,7 +216,7 @@ void CAqdefModule::Lookup(lookup::mode mode) {
                               text.GetString());
         }
         if (m_dialog.IsOpen())
-            m_dialog.Fill();
+            m_dialog.Refill();
     } else if (mode == lookup::write) {
         sea->LookupString(lookup::write, params, m_descriptionPath, 0);
         int active = m_active ? 1 : 0;

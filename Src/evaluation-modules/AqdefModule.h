@@ -56,7 +56,9 @@ public:
     bool IsOpen() const { return m_open; }
     // The controls from the module.
     void Fill();
-    // After an insertion: the test object's parts from the module.
+    // Fill, and an open window shows it.
+    void Refill();
+    // After an insertion: the test object's parts from the module, shown by an open window.
     void RefreshAfterInsert();
     // False, with a message, for a maximum count above 9999; nothing is taken then.
     bool Apply();

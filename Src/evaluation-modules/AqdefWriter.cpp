@@ -10,8 +10,8 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/File.h"
 
 #include <algorithm>
 #include <climits>
@@ -293,7 +293,9 @@ std::string AqdefBytes(KFieldMap const& header, KFieldMap const& characteristics
 }
 
 bool WriteAqdefFile(CString const& path, CValueDescription const& description) {
-    CFile file;
+    // Written beside the target and renamed over it: a quality system that takes the file from
+    // its folder never reads half of one.
+    CAtomicFile file;
     if (path.IsEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
         return false;
     CQtParamInstance const params(nullptr);

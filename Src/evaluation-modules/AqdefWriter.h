@@ -93,6 +93,7 @@ OSTREL_EXPORT void AqdefFields(CValueDescription const& description, CQtParamIns
 // The file's bytes for the two maps.
 OSTREL_EXPORT std::string AqdefBytes(KFieldMap const& header, KFieldMap const& characteristics);
 
-// Creates or truncates the file and writes it from the current tables and the default value
-// store; false when it cannot be created (nothing reported) or written.
+// Writes the file whole from the current tables and the default value store, replacing one of
+// that name; false when it cannot be created or written whole (nothing reported), and then what
+// stood under the name stays as it was.
 OSTREL_EXPORT bool WriteAqdefFile(CString const& path, CValueDescription const& description);

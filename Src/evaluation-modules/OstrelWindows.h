@@ -106,9 +106,14 @@ public:
     // sources..." at the end (+ 2); returns 2.
     virtual int AddEzakeweEntries(CMenu* menu, bool viewVisible) = 0;
     virtual std::unique_ptr<EzakeweViewHost> MakeEzakeweView() = 0;
+    // Displayed when closed; an open one is left as it is.
     virtual void ShowEzakeweDialog(CEzakeweDialog& dialog) = 0;
     virtual void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog& dialog) = 0;
+    // Displayed, or brought to the front as it is (what was typed and not applied stays).
     virtual void ShowAqdefDialog(CAqdefModuleDlg& dialog) = 0;
+    // The controls of a displayed AQDEF dialog from its state: every one, or only the parts a test
+    // object gives (bench, type, serial, time stamp, counter) and the rows' colours.
+    virtual void RefreshAqdefDialog(CAqdefModuleDlg& dialog, bool testObjectParts) = 0;
     // "View" at the top (menu's first id + 1), checked while the scope is open; returns 1.
     virtual int AddCompositeEntries(CMenu* menu, bool scopeOpen) = 0;
     virtual std::unique_ptr<CompositeScopeHost> MakeCompositeScope() = 0;

@@ -1,5 +1,6 @@
 #include "evaluation-modules/ShiftLimitDisplay.h"
 
+#include <climits>
 #include <set>
 
 namespace ostrel {
@@ -74,8 +75,8 @@ int SetpointPolygon(CQtParamInstance const& params, LimitSources& sources, CClav
         return 0;
     auto const& points = params.IpPolygonValues();
     for (int id : ids) {
-        auto const from = points.lower_bound({id, 0});
-        auto const to = points.lower_bound({id + 1, 0});
+        auto const from = points.lower_bound({id, INT_MIN});
+        auto const to = points.upper_bound({id, INT_MAX});
         if (from == to)
             continue;
         polygon.AddPoint(from->second.x * xSign, 0.0f);

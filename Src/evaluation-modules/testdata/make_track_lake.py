@@ -12,7 +12,8 @@ Trigger parameters are kept for dimension 1 only. Instrument 2001 is the track o
 the envelope difference, 5002 the shift noise of gear 3 at location 22 (the first even shifting
 location) and of gear 2. For the benchmark: gear 1 has two noise records for each of twelve
 signals (41, 42, 81 to 90), step 11 an envelope record for each, and trigger 8 is a second
-ordinary trigger of the microphone's track.
+ordinary trigger of the microphone's track. Parameter 9404 names the setpoint polygon of the largest
+id a table holds, with a point numbered -1.
 """
 from lake_sections import write_lake
 
@@ -61,6 +62,7 @@ SECTIONS = {
         "9401 10001 First 2 0 0",
         "9402 10001 Any 2 0 0",
         "9403 10001 Other 2 0 0",
+        "9404 10001 Far 2 0 0",
     ],
     "TTrigger": ["7 \"Shift travel\" 0", "8 Second 0", "9 Blocks 0", "10 Seconds 0", "11 Late 0", "12 Wrong 0",
                  "13 Zero 0"],
@@ -108,6 +110,7 @@ SECTIONS = {
         "3 10001 1 22 9401 32 0 0 0 0 0",
         "3 10001 1 22 9402 -1 0 0 0 0 0",
         "3 10001 1 22 9403 32 0 0 0 0 0",
+        "3 10001 1 22 9404 32 0 0 0 0 0",
         "12 2001 1 5 153 41 0 0 0 0 0",
     ]
     + ["1 5002 1 22 %d %d 0 0 0 0 0" % (p, s) for s in BENCH for p in (5004, 5101)]
@@ -117,12 +120,14 @@ SECTIONS = {
                          "9400 5 2.5", "9400 6 7.5",
                          "9401 7 5000", "9401 8 5001", "9401 10 7", "9402 7 5000", "9402 8 5001",
                          "9402 10 3", "9403 7 5000", "9403 8 9999", "9403 10 8",
+                         "9404 7 5000", "9404 8 5006", "9404 10 2147483647",
                          "9201 0 1", "9202 0 2", "9203 0 3", "9204 0 9", "9205 0 2"],
     # mode instrument channel location parameter sensor on min max
     "TLimSValue": ["3 10000 1 22 9400 32 1 10 30"],
-    "TIpPolygon": ["3 10001 Three", "7 10001 Seven", "8 10001 Eight"],
+    "TIpPolygon": ["3 10001 Three", "7 10001 Seven", "8 10001 Eight", "2147483647 10001 Far"],
     # polygon x y
-    "TIpPolygonValue": ["3 1 5", "3 2 6", "7 4 8", "7 5 9", "7 6 7", "8 0 1"],
+    "TIpPolygonValue": ["3 1 5", "3 2 6", "7 4 8", "7 5 9", "7 6 7", "8 0 1", "2147483647 -1 4", "2147483647 0 5",
+                        "2147483647 2 6"],
 }
 
 write_lake(SECTIONS, "track.lake")

@@ -12,12 +12,14 @@
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -113,6 +115,18 @@ TEST_F(AqdefTest, BothLimitDirectionsWriteNoZeroWidthTolerance) {
     for (wchar_t const* name : {L"K2110", L"K2111", L"K2120", L"K2121"})
         EXPECT_EQ(std::wstring(fields.at(KFieldKey{name, 3}).GetString()), L"0") << name;
     EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0001", 3}).GetString()), L"-0.125000");
+}
+
+// Without a value store every characteristic is written as one without a value.
+TEST_F(AqdefTest, WithoutAValueStoreEveryCharacteristicHasNoValue) {
+    KFieldMap header, fields;
+    AqdefFields(Description("full.xml"), params, nullptr, header, fields);
+    ASSERT_EQ(std::wstring(header.at(KFieldKey{L"K0100", -1}).GetString()), L"6");
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0001", i}).GetString()), L"0") << i;
+        EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0002", i}).GetString()), L"255") << i;
+        EXPECT_TRUE(fields.at(KFieldKey{L"K2142", i}).IsEmpty()) << i;
+    }
 }
 
 // A key is "K", four digits and optionally '/' and an index, nothing else: as the description's
@@ -274,6 +288,26 @@ TEST_F(AqdefTest, DescriptionsCutAtEveryLengthReadWithoutHarm) {
 TEST_F(AqdefTest, AFileThatCannotBeCreatedIsFalse) {
     EXPECT_FALSE(WriteAqdefFile(folder.File("missing/sub/x.dfq"), Description("full.xml")));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// A disc that fills in the middle of the write: the writer answers false, and the file of that
+// name keeps what it held, with no part-written file beside it.
+TEST_F(AqdefTest, AFileThatCannotBeWrittenWholeLeavesWhatStoodUnderItsName) {
+    std::string const older = "K0100 1\r\n";
+    {
+        std::ofstream out(folder.Path() / "x.dfq", std::ios::binary);
+        out << older;
+    }
+    platform::SetAtomicWriteHook(
+        [](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Write ? ENOSPC : 0; });
+    bool const written = WriteAqdefFile(folder.File("x.dfq"), Description("full.xml"));
+    platform::SetAtomicWriteHook(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(folder.Path() / "x.dfq"), older);
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"x.dfq"});
 }
 
 // ---- the module ----

@@ -97,6 +97,7 @@ public:
     void ShowEzakeweDialog(CEzakeweDialog&) override {}
     void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog&) override {}
     void ShowAqdefDialog(CAqdefModuleDlg&) override {}
+    void RefreshAqdefDialog(CAqdefModuleDlg&, bool) override {}
     int AddCompositeEntries(CMenu*, bool) override { return 1; }
     std::unique_ptr<ostrel::CompositeScopeHost> MakeCompositeScope() override {
         return std::make_unique<CompositeScope>(log);

@@ -64,6 +64,7 @@ public:
     void ShowEzakeweDialog(CEzakeweDialog&) override { ++shown; }
     void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog&) override { ++shown; }
     void ShowAqdefDialog(CAqdefModuleDlg&) override { ++shown; }
+    void RefreshAqdefDialog(CAqdefModuleDlg&, bool) override {}
     int AddCompositeEntries(CMenu*, bool) override { return 0; }
     std::unique_ptr<ostrel::CompositeScopeHost> MakeCompositeScope() override { return nullptr; }
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override {}

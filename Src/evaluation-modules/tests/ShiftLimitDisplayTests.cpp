@@ -62,4 +62,14 @@ TEST_F(LimitDisplayTest, TheSetpointPolygonJoinsTheQualifyingPolygonsInIdOrder) 
     EXPECT_EQ(none.NPoints(), 0u);
 }
 
+// The polygon of the largest id a table can name, with a point numbered below 0: every point of
+// it, in ascending number.
+TEST_F(LimitDisplayTest, APolygonOfTheLargestIdTakesEveryPointOfIt) {
+    CClavis far = key;
+    far.Parameter(5006);
+    CVisDataPolygon polygon;
+    ASSERT_EQ(ostrel::SetpointPolygon(params, sources, far, false, true, polygon), 2);
+    EXPECT_EQ(PointsOf(polygon), (Points{{-1, 0}, {-1, 4}, {0, 5}, {2, 6}, {2, 0}}));
+}
+
 }  // namespace

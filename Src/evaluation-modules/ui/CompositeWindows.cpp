@@ -218,7 +218,7 @@ void CCompositeScopeWindow::BeiFrameAbleben() {
 // ---- dialog 1005 ----
 
 CCompositeActionTestModuleDlgWindow::CCompositeActionTestModuleDlgWindow(CCompositeActionTestModuleDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, state.DialogTitle()), m_state(state) {}
+    : CheckedDialogWindow(OstrelUiDLL, kTemplateId, state.DialogTitle()), m_state(state) {}
 
 BEGIN_MESSAGE_MAP(CCompositeActionTestModuleDlgWindow, CProcModuleDialogWindow)
 ON_WM_SIZE()
@@ -259,6 +259,8 @@ BOOL CCompositeActionTestModuleDlgWindow::OnInitDialog() {
 void CCompositeActionTestModuleDlgWindow::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdList, m_list);
+    if (pDX->m_bSaveAndValidate)
+        DDX_Text(pDX, IdRevolutions, m_revolutions);
 }
 
 void CCompositeActionTestModuleDlgWindow::Refresh() {
@@ -297,10 +299,8 @@ void CCompositeActionTestModuleDlgWindow::CellChanged(int row, int column) {
             m_list.SetItemText(row, c, m_state.rows[static_cast<size_t>(row)].texts[c]);
 }
 
-void CCompositeActionTestModuleDlgWindow::ReadControls() {
-    CString text;
-    GetDlgItemText(IdRevolutions, text);
-    m_state.revolutions = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+void CCompositeActionTestModuleDlgWindow::TakeControls() {
+    m_state.revolutions = m_revolutions;
     m_state.sensorReverse = IsDlgButtonChecked(IdReverse) == BST_CHECKED;
     m_state.stopStreaming = IsDlgButtonChecked(IdStopStreaming) == BST_CHECKED;
 }

@@ -6,6 +6,8 @@
 #include "evaluation-modules/CompositeActionTestModule.h"
 #include "evaluation-modules/OstrelWindows.h"
 
+#include "evaluation-modules/ui/CheckedDialogWindow.h"
+
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "plot/ui/ScopeView.h"
@@ -54,7 +56,7 @@ private:
     std::function<void(bool)> m_closing;
 };
 
-class OSTRELUI_EXPORT CCompositeActionTestModuleDlgWindow : public CProcModuleDialogWindow {
+class OSTRELUI_EXPORT CCompositeActionTestModuleDlgWindow : public ostrelui::CheckedDialogWindow {
 public:
     static constexpr UINT kTemplateId = 1005;
     enum : int {
@@ -75,8 +77,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
-    void ReadControls() override;
-    void StateApply() override { m_state.Apply(); }
+    void TakeControls() override;
+    void ApplyState() override { m_state.Apply(); }
     void StateOk() override { m_state.OnOK(); }
     void StateCancel() override { m_state.OnCancel(); }
 
@@ -88,6 +90,7 @@ private:
     void CellChanged(int row, int column);
     CCompositeActionTestModuleDlg& m_state;
     CXListCtrl m_list;
+    int m_revolutions = 0;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -281,6 +281,22 @@ void CAqdefModuleDlgWindow::Refresh() {
     FillRows();
 }
 
+void CAqdefModuleDlgWindow::ShowState(bool testObjectParts) {
+    if (!testObjectParts) {
+        Refresh();
+        return;
+    }
+    SOutputSettings const& settings = m_state.settings;
+    SetDlgItemText(1106, settings.bench);
+    SetDlgItemText(1102, settings.type);
+    SetDlgItemText(1098, settings.serial);
+    SetDlgItemText(1033, settings.timestamp);
+    CString counter;
+    counter.Format(L"%u", settings.counter);
+    SetDlgItemText(1001, counter);
+    FillRows();
+}
+
 void CAqdefModuleDlgWindow::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdList, m_list);

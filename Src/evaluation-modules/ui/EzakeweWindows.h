@@ -92,6 +92,8 @@ public:
     static constexpr int kParts[6] = {1010, 1105, 1101, 1095, 1097, 1099};
     explicit CAqdefModuleDlgWindow(CAqdefModuleDlg& state);
     CXListCtrl& List() { return m_list; }
+    // The controls from the state: every one, or the parts a test object gives and the rows.
+    void ShowState(bool testObjectParts);
 
 protected:
     BOOL OnInitDialog() override;

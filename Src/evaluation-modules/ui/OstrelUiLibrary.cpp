@@ -32,6 +32,12 @@ namespace {
 const platform::ExtensionLibrary g_ostrelUiLifetime(OstrelUiDLL, L"OstrelUi.DLL Initializing\n",
                                                     L"OstrelUi.DLL Terminating\n");
 
+// Displayed when closed; an open window is left as it is.
+void ShowOnce(CProcModuleDialogWindow& window) {
+    if (window.GetSafeHwnd() == nullptr)
+        window.Show();
+}
+
 class OstrelWindowsUi : public ostrel::OstrelWindows {
 public:
     int AddEzakeweEntries(CMenu* menu, bool viewVisible) override {
@@ -45,13 +51,22 @@ public:
         return std::make_unique<CEzakeweViewWindow>();
     }
     void ShowEzakeweDialog(CEzakeweDialog& dialog) override {
-        m_windows.WindowFor<CEzakeweDialogWindow>(dialog).Show();
+        ShowOnce(m_windows.WindowFor<CEzakeweDialogWindow>(dialog));
     }
     void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog& dialog) override {
-        m_windows.WindowFor<CEzakeweSourcesDialogWindow>(dialog).Show();
+        ShowOnce(m_windows.WindowFor<CEzakeweSourcesDialogWindow>(dialog));
     }
     void ShowAqdefDialog(CAqdefModuleDlg& dialog) override {
-        m_windows.WindowFor<CAqdefModuleDlgWindow>(dialog).Show();
+        CAqdefModuleDlgWindow& window = m_windows.WindowFor<CAqdefModuleDlgWindow>(dialog);
+        if (window.GetSafeHwnd() != nullptr)
+            window.BringWindowToTop();
+        else
+            window.Show();
+    }
+    void RefreshAqdefDialog(CAqdefModuleDlg& dialog, bool testObjectParts) override {
+        auto* window = dynamic_cast<CAqdefModuleDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->ShowState(testObjectParts);
     }
     int AddCompositeEntries(CMenu* menu, bool scopeOpen) override {
         UINT const base = menu->GetMenuItemID(0);

@@ -11,9 +11,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
-#include <cmath>
-#include <cwchar>
-
 namespace {
 
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
@@ -129,16 +126,6 @@ constexpr std::array<int, 5> kSourceIds{R::IdPositionGear, R::IdForceGear, R::Id
 constexpr std::array<int, 4> kValueIds{R::IdValuePositionGear, R::IdValueForceGear, R::IdValuePositionSelect,
                                        R::IdValueForceSelect};
 
-// A field that is no finite number keeps the value.
-void ReadNumber(CWnd& window, int id, float& value) {
-    CString text;
-    window.GetDlgItemText(id, text);
-    wchar_t* end = nullptr;
-    float const parsed = std::wcstof(text.GetString(), &end);
-    if (end != text.GetString() && std::isfinite(parsed))
-        value = parsed;
-}
-
 CString TriggerName(CQtParamInstance const& params, int trigger) {
     wchar_t const* name = params.TriggerName(trigger);
     return name != nullptr ? CString(name) : CString();
@@ -147,8 +134,8 @@ CString TriggerName(CQtParamInstance const& params, int trigger) {
 }  // namespace
 
 CSchaltkraftAuswerterSettingsDlgWindow::CSchaltkraftAuswerterSettingsDlgWindow(CSchaltkraftAuswerterSettingsDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId,
-                              platform::LoadLibraryString(ostrelui_text::ShiftForceSettingsCaption)),
+    : CheckedDialogWindow(OstrelUiDLL, kTemplateId,
+                          platform::LoadLibraryString(ostrelui_text::ShiftForceSettingsCaption)),
       m_state(state) {}
 
 CString CSchaltkraftAuswerterSettingsDlgWindow::StateTitle() const {
@@ -182,6 +169,13 @@ void CSchaltkraftAuswerterSettingsDlgWindow::DoDataExchange(CDataExchange* pDX) 
     DDX_Control(pDX, IdScheme, m_scheme);
     DDX_Control(pDX, IdKey, m_key);
     DDX_Control(pDX, IdLocation, m_location);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    ostrelui::ExchangeNumber(pDX, IdIdlePosition, m_idlePosition);
+    ostrelui::ExchangeNumber(pDX, IdLaneWidth, m_laneWidth, 0.0f);
+    ostrelui::ExchangeNumber(pDX, IdLaneCentre, m_laneCentre);
+    ostrelui::ExchangeNumber(pDX, IdMinimumForce, m_minimumForce);
+    ostrelui::ExchangeNumber(pDX, IdMinimumChange, m_minimumChange);
 }
 
 void CSchaltkraftAuswerterSettingsDlgWindow::Refresh() {
@@ -256,14 +250,13 @@ bool CSchaltkraftAuswerterSettingsDlgWindow::OnButton(int id) {
     return true;
 }
 
-void CSchaltkraftAuswerterSettingsDlgWindow::ReadControls() {
+void CSchaltkraftAuswerterSettingsDlgWindow::TakeControls() {
     CSchaltkraftAuswerter::Settings& values = m_state.Values();
-    auto const read = [this](int id, float& value) { ReadNumber(*this, id, value); };
-    read(IdIdlePosition, values.idlePosition);
-    read(IdLaneWidth, m_state.LaneWidth());
-    read(IdLaneCentre, values.laneCentre);
-    read(IdMinimumForce, values.minimumForce);
-    read(IdMinimumChange, values.minimumPositionChange);
+    values.idlePosition = m_idlePosition;
+    m_state.LaneWidth() = m_laneWidth;
+    values.laneCentre = m_laneCentre;
+    values.minimumForce = m_minimumForce;
+    values.minimumPositionChange = m_minimumChange;
     values.laneActive = (IsDlgButtonChecked(IdLaneActive) == BST_CHECKED);
     values.absoluteCurves = (IsDlgButtonChecked(IdAbsolute) == BST_CHECKED);
     values.inversionAllowed = (IsDlgButtonChecked(IdInversion) == BST_CHECKED);
@@ -281,7 +274,7 @@ void CSchaltkraftAuswerterSettingsDlgWindow::ReadControls() {
 // ---- the recorder ----
 
 CSchaltkraftErfasserDlgWindow::CSchaltkraftErfasserDlgWindow(CSchaltkraftErfasserDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, state.title), m_state(state) {}
+    : CheckedDialogWindow(OstrelUiDLL, kTemplateId, state.title), m_state(state) {}
 
 BOOL CSchaltkraftErfasserDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
@@ -295,6 +288,10 @@ void CSchaltkraftErfasserDlgWindow::DoDataExchange(CDataExchange* pDX) {
     for (size_t i = 0; i < kSourceIds.size(); ++i)
         DDX_Control(pDX, kSourceIds[i], m_sources[i]);
     DDX_Control(pDX, IdInstrument, m_instrument);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    ostrelui::ExchangeNumber(pDX, IdResolution, m_milliseconds);
+    ostrelui::ExchangeNumber(pDX, IdMaximumTime, m_maximumTime);
 }
 
 void CSchaltkraftErfasserDlgWindow::Refresh() {
@@ -320,11 +317,11 @@ void CSchaltkraftErfasserDlgWindow::RefreshProgress() {
     SetDlgItemText(IdTo, progress.to);
 }
 
-void CSchaltkraftErfasserDlgWindow::ReadControls() {
+void CSchaltkraftErfasserDlgWindow::TakeControls() {
     CSchaltkraftErfasser::Values& values = m_state.Values();
     for (size_t i = 0; i < m_sources.size(); ++i)
         values.sources[i] = m_sources[i].Retrieve();
     values.outputInstrument = m_instrument.Retrieve();
-    ReadNumber(*this, IdResolution, m_state.Milliseconds());
-    ReadNumber(*this, IdMaximumTime, values.maximumTime);
+    m_state.Milliseconds() = m_milliseconds;
+    values.maximumTime = m_maximumTime;
 }

@@ -8,7 +8,7 @@
 
 #include "evaluation-modules/ShiftForceDialogs.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "evaluation-modules/ui/CheckedDialogWindow.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
@@ -19,7 +19,7 @@
 #include <map>
 #include "evaluation-modules/OstrelUiExport.h"
 
-class OSTRELUI_EXPORT CSchaltkraftAuswerterSettingsDlgWindow : public CProcModuleDialogWindow {
+class OSTRELUI_EXPORT CSchaltkraftAuswerterSettingsDlgWindow : public ostrelui::CheckedDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2030;
     enum : int {
@@ -50,8 +50,8 @@ protected:
     bool OnButton(int id) override;
     CString StateTitle() const override;
     void Refresh() override;
-    void ReadControls() override;
-    void StateApply() override { m_state.Apply(); }
+    void TakeControls() override;
+    void ApplyState() override { m_state.Apply(); }
     void StateOk() override { m_state.OnOK(); }
     void StateCancel() override { m_state.Close(); }
 
@@ -64,9 +64,11 @@ private:
     CQuinterCtrl m_key;
     CClavisComboBox m_location;
     std::map<int, CString> m_sides;
+    // The number fields as the checks read them.
+    float m_idlePosition = 0.0f, m_laneWidth = 0.0f, m_laneCentre = 0.0f, m_minimumForce = 0.0f, m_minimumChange = 0.0f;
 };
 
-class OSTRELUI_EXPORT CSchaltkraftErfasserDlgWindow : public CProcModuleDialogWindow {
+class OSTRELUI_EXPORT CSchaltkraftErfasserDlgWindow : public ostrelui::CheckedDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2028;
     enum : int {
@@ -98,8 +100,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     CString StateTitle() const override { return m_state.title; }
     void Refresh() override;
-    void ReadControls() override;
-    void StateApply() override { m_state.Apply(); }
+    void TakeControls() override;
+    void ApplyState() override { m_state.Apply(); }
     void StateOk() override { m_state.OnOK(); }
     void StateCancel() override { m_state.Close(); }
 
@@ -107,4 +109,5 @@ private:
     CSchaltkraftErfasserDlg& m_state;
     std::array<CClavisComboBox, 5> m_sources;
     CClavisComboBox m_instrument;
+    float m_milliseconds = 0.0f, m_maximumTime = 0.0f;
 };

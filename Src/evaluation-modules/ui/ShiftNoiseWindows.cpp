@@ -11,8 +11,6 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
-#include <cwchar>
-
 namespace {
 
 using N = CSchaltgeraeuschMessungDlgWindow;
@@ -88,7 +86,7 @@ ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CSchaltgeraeuschMessungDlgWindow::CSchaltgeraeuschMessungDlgWindow(CSchaltgeraeuschMessungDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, state.title), m_state(state) {
+    : CheckedDialogWindow(OstrelUiDLL, kTemplateId, state.title), m_state(state) {
     std::bitset<6> readOnly;
     for (int part : {Clavis::qMode, Clavis::qLocation, Clavis::qInstrument, Clavis::qParameter, Clavis::qSensor})
         readOnly.set(static_cast<size_t>(part));
@@ -123,6 +121,8 @@ void CSchaltgeraeuschMessungDlgWindow::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IdSources, m_sources);
     DDX_Control(pDX, IdKey, m_key);
     DDX_Control(pDX, IdResults, m_results);
+    if (pDX->m_bSaveAndValidate)
+        DDX_Text(pDX, IdTime, m_timeConstant);
 }
 
 void CSchaltgeraeuschMessungDlgWindow::Refresh() {
@@ -146,15 +146,10 @@ void CSchaltgeraeuschMessungDlgWindow::RefreshContent() {
     }
 }
 
-void CSchaltgeraeuschMessungDlgWindow::ReadControls() {
+void CSchaltgeraeuschMessungDlgWindow::TakeControls() {
     m_sources.RetrieveSelection();
     m_state.Sources() = m_sources.TheSelection();
-    CString text;
-    GetDlgItemText(IdTime, text);
-    wchar_t* end = nullptr;
-    unsigned long const value = std::wcstoul(text.GetString(), &end, 10);
-    if (end != text.GetString() && *end == L'\0' && value <= 0xFFFFFFFFul)
-        m_state.TimeConstant() = static_cast<unsigned>(value);
+    m_state.TimeConstant() = m_timeConstant;
     m_state.ShownKey() = m_key.retrieve();
 }
 

@@ -7,6 +7,8 @@
 #include "evaluation-modules/AutoModeDialogs.h"
 #include "evaluation-modules/ShiftNoiseDialog.h"
 
+#include "evaluation-modules/ui/CheckedDialogWindow.h"
+
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
@@ -18,7 +20,7 @@
 
 #include "evaluation-modules/OstrelUiExport.h"
 
-class OSTRELUI_EXPORT CSchaltgeraeuschMessungDlgWindow : public CProcModuleDialogWindow {
+class OSTRELUI_EXPORT CSchaltgeraeuschMessungDlgWindow : public ostrelui::CheckedDialogWindow {
 public:
     static constexpr UINT kTemplateId = 1008;
     enum : int {
@@ -47,8 +49,8 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     CString StateTitle() const override { return m_state.title; }
     void Refresh() override;
-    void ReadControls() override;
-    void StateApply() override { m_state.Apply(); }
+    void TakeControls() override;
+    void ApplyState() override { m_state.Apply(); }
     void StateOk() override { m_state.OnOK(); }
     void StateCancel() override { m_state.Close(); }
     DECLARE_MESSAGE_MAP()
@@ -59,6 +61,7 @@ private:
     CIdNameMultiselectCtrl m_sources;
     CQuinterCtrl m_key;
     CXListCtrl m_results;
+    UINT m_timeConstant = 0;
 };
 
 class OSTRELUI_EXPORT CAutoModeActivatorDlgWindow : public CProcModuleDialogWindow {

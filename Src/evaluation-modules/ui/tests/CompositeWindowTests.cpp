@@ -13,6 +13,7 @@
 #include "plot/ui/Scope.h"
 
 #include "FacettaTestSupport.h"
+#include "RefusedInput.h"
 
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/UiTesting.h"
@@ -196,6 +197,27 @@ TEST_F(CompositeWindows, TheResultTableListsTheSignalWithItsLinkAndCorrectionCel
     ASSERT_TRUE(facettatest::ClickControl(*window, CProcModuleDialogWindow::IdApply));
     EXPECT_EQ(Cat().Revolutions(), 7u);
     EXPECT_TRUE(Cat().SensorReverse());
+}
+
+// A count of revolutions that is no whole number is told at Apply and at OK, and nothing reaches
+// the module: "abc" would otherwise be 0, every revolution.
+TEST_F(CompositeWindows, ACountOfRevolutionsThatIsNoNumberIsToldAndNothingIsApplied) {
+    BuildModule();
+    Cat().SetSettings(7, false, true);
+    Cat().OnPopupDialog();
+    auto* window = dynamic_cast<CCompositeActionTestModuleDlgWindow*>(ostrelui::WindowOf(&Cat().ModuleDialog()));
+    ASSERT_NE(window, nullptr);
+    window->CheckDlgButton(CCompositeActionTestModuleDlgWindow::IdReverse, BST_CHECKED);
+    for (wchar_t const* text : {L"abc", L"5 turns", L"2.5"}) {
+        SCOPED_TRACE(platform::ToUtf8(CString(text)));
+        window->SetDlgItemText(CCompositeActionTestModuleDlgWindow::IdRevolutions, text);
+        std::vector<std::wstring> const told = ostreluitest::ToldAtApplyAndOk(*window);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_TRUE(window->IsWindow()) << "the window stays for the correction";
+        EXPECT_EQ(Cat().Revolutions(), 7u);
+        EXPECT_FALSE(Cat().SensorReverse());
+    }
 }
 
 }  // namespace

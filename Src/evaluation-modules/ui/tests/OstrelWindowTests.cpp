@@ -7,6 +7,9 @@
 
 #include "FacettaTestSupport.h"
 
+#include "module-framework/ModuleTreeManager.h"
+#include "module-framework/TestRunState.h"
+
 #include "platform/core/Resources.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
@@ -45,6 +48,13 @@ protected:
     }
     CMDIFrameWnd* m_main = nullptr;
     void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The settings dialog and the view-items dialog, asked for as the tree and the menu ask.
+    std::pair<CEzakeweDialogWindow*, CEzakeweSourcesDialogWindow*> OpenBoth() {
+        Module().OnPopupDialog();
+        Module().ProcessContextMenu(2);
+        return {dynamic_cast<CEzakeweDialogWindow*>(ostrelui::WindowOf(&Module().Dialog())),
+                dynamic_cast<CEzakeweSourcesDialogWindow*>(ostrelui::WindowOf(&Module().SourcesDialog()))};
+    }
 };
 
 TEST_F(EzakeweWindows, LogScaleCheckBoxesReachTheDecibelReferences) {
@@ -77,6 +87,26 @@ TEST_F(EzakeweWindows, LogScaleCheckBoxesReachTheDecibelReferences) {
     EXPECT_FALSE(Module().Dialog().rows[1].logScale);
 }
 
+// Asking for an open dialog again leaves it as it is: the check boxes clicked and not applied
+// keep their state.
+TEST_F(EzakeweWindows, AnOpenDialogAskedForAgainKeepsWhatWasClicked) {
+    Build({L"1003 0 0 0 1"});
+    CSignalieee32 block = Block(std::vector<float>(64, 1.0f));
+    Send(block);
+    auto const [settings, sources] = OpenBoth();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(sources, nullptr);
+    ASSERT_EQ(settings->List().GetCheckbox(1, 1), 1);
+    ASSERT_EQ(sources->List().GetCheckbox(0, 4), 0);
+    settings->List().SetCheckbox(1, 1, 0);
+    sources->List().SetCheckbox(0, 4, 1);
+    EXPECT_EQ(OpenBoth(), std::make_pair(settings, sources)) << "the same windows";
+    EXPECT_EQ(settings->List().GetCheckbox(1, 1), 0);
+    EXPECT_EQ(sources->List().GetCheckbox(0, 4), 1);
+    EXPECT_TRUE(Module().Dialog().rows[1].logScale) << "nothing applied";
+    EXPECT_TRUE(Module().Items().empty());
+}
+
 // Both dialogs show every text and heading whole, in German and in English.
 TEST_F(EzakeweWindows, EveryTextAndHeadingShowsWhole) {
     Build({L"1003 0 0 0 1"});
@@ -84,10 +114,7 @@ TEST_F(EzakeweWindows, EveryTextAndHeadingShowsWhole) {
     Send(block);
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
         platform::SetResourceLanguage(language);
-        Module().OnPopupDialog();
-        Module().ProcessContextMenu(2);
-        auto* settings = dynamic_cast<CEzakeweDialogWindow*>(ostrelui::WindowOf(&Module().Dialog()));
-        auto* sources = dynamic_cast<CEzakeweSourcesDialogWindow*>(ostrelui::WindowOf(&Module().SourcesDialog()));
+        auto const [settings, sources] = OpenBoth();
         ASSERT_NE(settings, nullptr);
         ASSERT_NE(sources, nullptr);
         EXPECT_EQ(platform::ui::CutTexts(*settings), std::vector<std::wstring>{}) << language;
@@ -170,6 +197,11 @@ protected:
         platform::ui::PumpPending();
     }
     static void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The window of the module's dialog, asked for as the tree asks.
+    static CAqdefModuleDlgWindow* OpenWindow(CAqdefModule& module) {
+        module.OnPopupDialog();
+        return dynamic_cast<CAqdefModuleDlgWindow*>(ostrelui::WindowOf(&module.Dialog()));
+    }
     Tree tree;
 };
 
@@ -181,8 +213,7 @@ TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
     tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
     auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
     ASSERT_NE(module, nullptr);
-    module->OnPopupDialog();
-    auto* window = dynamic_cast<CAqdefModuleDlgWindow*>(ostrelui::WindowOf(&module->Dialog()));
+    CAqdefModuleDlgWindow* window = OpenWindow(*module);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->List().GetItemCount(), 9);
     EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-aqdef.png")));
@@ -192,6 +223,34 @@ TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
     window->OnApply();
     EXPECT_EQ(module->Output().mask, std::bitset<9>(0x21));
     EXPECT_EQ(module->Output().counter, 7u);
+}
+
+// Asking for the module's dialog again brings the open window to the front as it is, so what was
+// typed and not applied stays; an inserted test object shows its parts in the open window at
+// once, beside the typed text; a settings read refills the window from the module.
+TEST_F(AqdefWindow, AnOpenWindowKeepsWhatWasTypedAndShowsEachTestObject) {
+    CSeaBase::ApplicationSea()->SetLine(L"Aq-Output", L"/tmp/aq AQDEF 19 7 000000001 ");
+    tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
+    auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
+    ASSERT_NE(module, nullptr);
+    CAqdefModuleDlgWindow* window = OpenWindow(*module);
+    ASSERT_NE(window, nullptr);
+    window->SetDlgItemText(CAqdefModuleDlgWindow::IdFolder, L"/tmp/typed");
+    EXPECT_EQ(OpenWindow(*module), window);
+    EXPECT_EQ(facettatest::ControlText(*window, CAqdefModuleDlgWindow::IdFolder), CString(L"/tmp/typed"));
+
+    McSetSerial(L"SN-4711");
+    McSetType(L"Type B");
+    tree.Manager().DoCommand(L"InsertCandidate", 0, nullptr, L"");
+    EXPECT_EQ(facettatest::ControlText(*window, 1098), CString(L"SN-4711"));
+    EXPECT_EQ(facettatest::ControlText(*window, 1102), CString(L"Type B"));
+    EXPECT_EQ(facettatest::ControlText(*window, CAqdefModuleDlgWindow::IdFolder), CString(L"/tmp/typed"));
+
+    CSeaBase::ApplicationSea()->SetLine(L"Aq-Output", L"/tmp/other AQDEF 19 7 000000001 ");
+    module->Lookup(lookup::read);
+    EXPECT_EQ(facettatest::ControlText(*window, CAqdefModuleDlgWindow::IdFolder), CString(L"/tmp/other"));
+    McSetSerial(L"");
+    McSetType(L"");
 }
 
 // The maximum count is checked as the window's controls are read, in the user's language: a

@@ -14,6 +14,7 @@
 #include "evaluation-modules/ShiftNoise.h"
 
 #include "FacettaTestSupport.h"
+#include "RefusedInput.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -80,7 +81,7 @@ TEST_F(ShiftSettingsWindow, SchemeRowsAndFieldsReachTheModule) {
     scheme.SetItemText(0, 2, L"left of it");
     window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdLaneWidth, L"0.5");
     window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce, L"12.5");
-    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumChange, L"no number");
+    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumChange, L"0.75");
     window->CheckDlgButton(CSchaltkraftAuswerterSettingsDlgWindow::IdInversion, BST_CHECKED);
     window->OnApply();
     ostrel::ShiftingScheme const applied = Evaluator().Scheme();
@@ -91,7 +92,7 @@ TEST_F(ShiftSettingsWindow, SchemeRowsAndFieldsReachTheModule) {
     CSchaltkraftAuswerter::Settings const settings = Evaluator().CurrentSettings();
     EXPECT_FLOAT_EQ(settings.laneHalfWidth, 0.25f);
     EXPECT_FLOAT_EQ(settings.minimumForce, 12.5f);
-    EXPECT_FLOAT_EQ(settings.minimumPositionChange, 0.0f) << "no number keeps the value";
+    EXPECT_FLOAT_EQ(settings.minimumPositionChange, 0.75f);
     EXPECT_TRUE(settings.inversionAllowed);
     EXPECT_TRUE(settings.absoluteCurves);
     EXPECT_EQ(settings.key.Instrument(), 5000) << "the result key comes back whole";
@@ -118,6 +119,41 @@ TEST_F(ShiftSettingsWindow, CancelKeepsTheModuleAndReopeningShowsItsValues) {
     window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce), CString(L"0"));
+}
+
+// A number field whose text is no number (a decimal comma, a unit after it, a width below 0, a
+// value beyond a float) is told once at Apply and once at OK; nothing reaches the module, not even
+// the fields that were right, and OK keeps the window open.
+TEST_F(ShiftSettingsWindow, AFieldThatIsNoNumberIsToldAndNothingIsApplied) {
+    using W = CSchaltkraftAuswerterSettingsDlgWindow;
+    struct Case {
+        int id;
+        wchar_t const* text;
+    } const cases[] = {
+        {W::IdIdlePosition, L"2,5"}, {W::IdLaneWidth, L"-1"},         {W::IdLaneCentre, L"1e99"},
+        {W::IdMinimumForce, L"nan"}, {W::IdMinimumChange, L"0.5 cm"}, {W::IdMinimumChange, L""},
+    };
+    Evaluator().ProcessContextMenu(1);
+    W* window = Window();
+    ASSERT_NE(window, nullptr);
+    CSchaltkraftAuswerter::Settings const before = Evaluator().CurrentSettings();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(CString(c.text)));
+        CString const shown = Text(*window, c.id);
+        window->SetDlgItemText(W::IdMinimumForce, L"12.5");
+        window->CheckDlgButton(W::IdInversion, BST_CHECKED);
+        window->SetDlgItemText(c.id, c.text);
+        std::vector<std::wstring> const told = ostreluitest::ToldAtApplyAndOk(*window);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0], told[1]) << "OK refuses the same";
+        EXPECT_TRUE(Evaluator().SettingsDialog().displayed) << "the window stays for the correction";
+        CSchaltkraftAuswerter::Settings const after = Evaluator().CurrentSettings();
+        EXPECT_FLOAT_EQ(after.minimumForce, before.minimumForce);
+        EXPECT_FLOAT_EQ(after.idlePosition, before.idlePosition);
+        EXPECT_FLOAT_EQ(after.laneHalfWidth, before.laneHalfWidth);
+        EXPECT_EQ(after.inversionAllowed, before.inversionAllowed);
+        window->SetDlgItemText(c.id, shown);
+    }
 }
 
 // The key's trigger rows read in English in either language: one "Trigger" row without a lane
@@ -198,11 +234,11 @@ TEST_F(RecorderWindow, ValuesShowInMillisecondsAndApplyWaitsForTheNextSetUp) {
     EXPECT_EQ(window->SourceCombo(CSchaltkraftErfasser::force_gear).Retrieve(), 32);
     EXPECT_EQ(window->InstrumentCombo().Retrieve(), 5000);
     window->SetDlgItemText(CSchaltkraftErfasserDlgWindow::IdResolution, L"20");
-    window->SetDlgItemText(CSchaltkraftErfasserDlgWindow::IdMaximumTime, L"not a time");
+    window->SetDlgItemText(CSchaltkraftErfasserDlgWindow::IdMaximumTime, L"12");
     window->OnApply();
     CSchaltkraftErfasser::Values const values = Recorder().DialogValues();
     EXPECT_FLOAT_EQ(values.resolution, 0.02f);
-    EXPECT_FLOAT_EQ(values.maximumTime, 10.0f) << "no number keeps the time";
+    EXPECT_FLOAT_EQ(values.maximumTime, 12.0f);
     EXPECT_EQ(values.sources, (std::array<int, 5>{31, 32, 33, 34, 40})) << "the speed last";
     EXPECT_EQ(values.outputInstrument, 5000);
     EXPECT_EQ(values.outputMode, 100);
@@ -224,6 +260,30 @@ TEST_F(RecorderWindow, ValuesShowInMillisecondsAndApplyWaitsForTheNextSetUp) {
     EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdTo), CString(L"Gear 2"));
     window->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_FALSE(Recorder().Dialog().displayed);
+}
+
+// A resolution or a time that is no number is told; neither field reaches the module, and OK keeps
+// the window open.
+TEST_F(RecorderWindow, AResolutionOrTimeThatIsNoNumberIsToldAndNothingIsApplied) {
+    using R = CSchaltkraftErfasserDlgWindow;
+    Recorder().OnPopupDialog();
+    R* window = Window();
+    ASSERT_NE(window, nullptr);
+    for (auto const& [id, text] : {std::pair<int, wchar_t const*>{R::IdResolution, L"20 ms"},
+                                   {R::IdMaximumTime, L"not a time"},
+                                   {R::IdMaximumTime, L"2,5"}}) {
+        SCOPED_TRACE(platform::ToUtf8(CString(text)));
+        window->SetDlgItemText(R::IdResolution, L"20");
+        window->SetDlgItemText(R::IdMaximumTime, L"12");
+        window->SetDlgItemText(id, text);
+        std::vector<std::wstring> const told = ostreluitest::ToldAtApplyAndOk(*window);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_TRUE(Recorder().Dialog().displayed);
+        CSchaltkraftErfasser::Values const values = Recorder().DialogValues();
+        EXPECT_FLOAT_EQ(values.resolution, 0.01f);
+        EXPECT_FLOAT_EQ(values.maximumTime, 10.0f);
+    }
 }
 
 TEST_F(RecorderWindow, ANegativeGearShowsAsNeutral) {

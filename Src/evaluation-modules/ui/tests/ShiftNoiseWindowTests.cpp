@@ -15,6 +15,7 @@
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "FacettaTestSupport.h"
+#include "RefusedInput.h"
 
 #include "module-framework/CommandNames.h"
 
@@ -121,6 +122,27 @@ TEST_F(NoiseWindow, TheControlsShowTheSettingsAndApplyHandsThemToTheModule) {
     ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
     EXPECT_FALSE(Noise().Dialog().open);
     EXPECT_EQ(Noise().CurrentSettings().timeConstant, 25u);
+}
+
+// A time constant that is no whole number of milliseconds is told at Apply and at OK; neither it
+// nor the sources reach the module, and OK keeps the window open.
+TEST_F(NoiseWindow, ATimeConstantThatIsNoCountIsToldAndNothingIsApplied) {
+    BuildNoise();
+    Noise().OnPopupDialog();
+    CSchaltgeraeuschMessungDlgWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->SourcesControl().List().SetCheck(0, FALSE);
+    for (wchar_t const* text : {L"abc", L"-5", L"12 ms", L"2.5", L""}) {
+        SCOPED_TRACE(platform::ToUtf8(CString(text)));
+        window->SetDlgItemText(CSchaltgeraeuschMessungDlgWindow::IdTime, text);
+        std::vector<std::wstring> const told = ostreluitest::ToldAtApplyAndOk(*window);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_TRUE(Noise().Dialog().open);
+        CSchaltgeraeuschMessung::Settings const settings = Noise().CurrentSettings();
+        EXPECT_EQ(settings.timeConstant, 10u);
+        EXPECT_EQ(settings.sources, (std::set<int>{41, 42, 45}));
+    }
 }
 
 TEST_F(NoiseWindow, TheUpDownStepsByTensAboveTenAndByOnesBelow) {
