@@ -63,8 +63,8 @@ BOOL CDerivedSourceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDerivedSourceDlg::OnOK() {
-    Apply();
-    Close();
+    if (Apply())
+        Close();
 }
 
 void CDerivedSourceDlg::OnCancel() { Close(); }

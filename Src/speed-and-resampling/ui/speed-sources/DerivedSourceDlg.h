@@ -1,7 +1,7 @@
 #pragma once
 // What the settings windows of the derived speed sources, the zero-pulse marker and the pulse
 // generators share: the title "<name> Settings", showing and closing, and the buttons OK, Apply
-// and Cancel (OK applies and closes). Each window takes its module's values when shown and hands
+// and Cancel (OK applies and closes; a field that cannot be read keeps it open). Each window takes its module's values when shown and hands
 // its own to the module on Apply; the module takes them on its worker at the next block. Main
 // thread only.
 
@@ -33,8 +33,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
-    // Reads the controls and hands the values to the module.
-    virtual void Apply() = 0;
+    // Reads the controls and hands the values to the module; false when a field could not be read
+    // (the field's prompt was shown, nothing is handed over and OK leaves the window open).
+    virtual bool Apply() = 0;
     // A click on another button; true when handled.
     virtual bool OnButton(int) { return false; }
     // Another control's notification; true when handled.

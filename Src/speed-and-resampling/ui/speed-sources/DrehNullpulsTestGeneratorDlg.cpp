@@ -169,12 +169,14 @@ bool CDrehNullpulsTestGeneratorDlg::OnButton(int id) {
     }
 }
 
-void CDrehNullpulsTestGeneratorDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehNullpulsTestGeneratorDlg::Apply() {
+    if (!UpdateData(TRUE))
+        return false;
     m_values.active = m_active == 1;
     m_values.baseSignal = m_base.Retrieve();
     m_values.generatedSignal = m_generated.Retrieve();
     m_values.duty = static_cast<float>(m_duty) * 0.01f;
     m_module.SetSettings(m_values);
     WriteResampling(true, true);
+    return true;
 }

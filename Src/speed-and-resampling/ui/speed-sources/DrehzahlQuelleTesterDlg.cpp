@@ -113,8 +113,9 @@ bool CDrehzahlQuelleTesterDlg::OnButton(int id) {
     return false;
 }
 
-void CDrehzahlQuelleTesterDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlQuelleTesterDlg::Apply() {
+    if (!UpdateData(TRUE))
+        return false;
     STesterSettings s;
     s.mode = m_mode;
     s.fixedSpeed = static_cast<float>(m_fixed) / 60.0f;
@@ -124,11 +125,13 @@ void CDrehzahlQuelleTesterDlg::Apply() {
     s.direction = m_direction;
     if (!CDrehzahlQuelleTester::Valid(s)) {
         AfxMessageBox(VarnockLoadString(kValuesUnusable), MB_ICONERROR);
-        return;
+        // Read but unusable: OK still closes.
+        return true;
     }
     m_signal = m_signalCombo.Retrieve();
     // A signal another module generates is refused; the module keeps its own.
     if (!m_module.AssignAppSignal(m_signal))
         m_signal = -1;
     m_module.SetSettings(s);
+    return true;
 }

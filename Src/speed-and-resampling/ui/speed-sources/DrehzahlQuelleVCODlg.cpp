@@ -67,8 +67,9 @@ void CDrehzahlQuelleVCODlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdResolution, m_milliseconds);
 }
 
-void CDrehzahlQuelleVCODlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlQuelleVCODlg::Apply() {
+    if (!UpdateData(TRUE))
+        return false;
     m_signal = m_sensor.Retrieve();
     m_values.rpm = m_unit == 0;
     float const rate = m_module.SampleRate();
@@ -77,4 +78,5 @@ void CDrehzahlQuelleVCODlg::Apply() {
         m_values.window = static_cast<unsigned>(m_milliseconds * 0.001f * rate + 0.5f);
     m_module.ApplySettingsSignal(m_signal);
     m_module.SetSettings(m_values);
+    return true;
 }

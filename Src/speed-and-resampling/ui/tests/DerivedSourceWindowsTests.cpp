@@ -23,6 +23,7 @@
 #include "TessilTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -358,6 +359,89 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
     // The detector's levels follow a block by a quarter: 2 V after one block from 0.
     EXPECT_EQ(ControlText(window, Z::IdHigh), CString(L"0.5"));
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-zero-pulse-generator.png"), 2000u);
+}
+
+// A number field that cannot be read: its prompt, nothing handed to the module (not even the
+// combos read after it), and OK leaves the window open.
+TEST_F(DerivedWindowsTest, FieldThatCannotBeReadHandsNothingOverAndKeepsTheWindow) {
+    struct Case {
+        char const* window;
+        // Opens the window, selects another signal or mode and types text that is no number.
+        std::function<CDerivedSourceDlg&()> edit;
+        // The module's value that the selection would change.
+        std::function<int()> taken;
+        wchar_t const* prompt;
+    };
+    auto* calc = Served<CDrehzahlQuelleBerechnet>(L"Calc", 30);
+    auto* rotor = Served<CDrehzahlQuelleRotor>(L"Rotor", 31);
+    auto* tester = Served<CDrehzahlQuelleTester>(L"Tester", 20);
+    auto* marker = Served<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    auto* zero = Generator<CDrehNullpulsTestGenerator>(L"ZeroTest", L"Zero test");
+    auto* tdc = Generator<COTGenerator>(L"Tdc", L"TDC");
+    Case const cases[] = {
+        {"calculated",
+         [&]() -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlQuelleBerechnetDlg>(*calc);
+             Select(w, CDrehzahlQuelleBerechnetDlg::IdSource1, 12);
+             SetText(w, CDrehzahlQuelleBerechnetDlg::IdFactor1, L"0,5x");
+             return w;
+         },
+         [&] { return calc->Settings().source1; }, L"Please enter a number."},
+        {"rotor",
+         [&]() -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlQuelleRotorDlg>(*rotor);
+             Select(w, CDrehzahlQuelleRotorDlg::IdRotor, 1);
+             SetText(w, CDrehzahlQuelleRotorDlg::IdExtra, L"");
+             return w;
+         },
+         [&] { return rotor->Settings().location; }, L"Please enter a number."},
+        {"test speed",
+         [&]() -> CDerivedSourceDlg& {
+             using T = CDrehzahlQuelleTesterDlg;
+             auto& w = Open<T>(*tester);
+             w.CheckRadioButton(T::IdFixed, T::IdOff, T::IdFixed);
+             SetText(w, T::IdFixedSpeed, L"1500.5");
+             return w;
+         },
+         [&] { return tester->Settings().mode; }, L"Please enter an integer."},
+        {"marker",
+         [&]() -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlNullpulsMarkerDlg>(*marker);
+             Select(w, CDrehzahlNullpulsMarkerDlg::IdTarget, 20);
+             SetText(w, CDrehzahlNullpulsMarkerDlg::IdDelay, L"ten");
+             return w;
+         },
+         [&] { return marker->Settings().target; }, L"Please enter a number."},
+        {"zero-pulse generator",
+         [&]() -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehNullpulsTestGeneratorDlg>(*zero);
+             Select(w, CDrehNullpulsTestGeneratorDlg::IdBase, 20);
+             SetText(w, CDrehNullpulsTestGeneratorDlg::IdOffset, L"-");
+             return w;
+         },
+         [&] { return zero->Settings().baseSignal; }, L"Please enter a number."},
+        {"top-dead-centre generator",
+         [&]() -> CDerivedSourceDlg& {
+             auto& w = Open<COTGeneratorDialog>(*tdc);
+             Select(w, COTGeneratorDialog::IdCrank, 20);
+             SetText(w, COTGeneratorDialog::IdOffset, L"1e99");
+             return w;
+         },
+         [&] { return tdc->Settings().crankSignal; }, L"Please enter a number."},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.window);
+        int const before = c.taken();
+        CDerivedSourceDlg& window = c.edit();
+        for (int button : {int(CDerivedSourceDlg::IdApply), int(IDOK)}) {
+            tessiltest::MessageBoxRecorder boxes;
+            Click(window, button);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{c.prompt}) << button;
+            EXPECT_EQ(c.taken(), before) << button;
+            EXPECT_TRUE(window.IsShown()) << button;
+        }
+        window.Close();
+    }
 }
 
 TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {
