@@ -7,6 +7,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using T = CDrehzahlQuelleTesterDlg;
@@ -52,7 +56,14 @@ const DialogTemplate kTesterTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_testerTemplate(T::kTemplateId, kTesterTemplate);
 
-int Rpm(float hz) { return static_cast<int>(hz * 60.0f + 0.5f); }
+// Rounded rpm; a stored speed beyond an int shows as its end, one that is no number as 0.
+int Rpm(float hz) {
+    float const rpm = hz * 60.0f + 0.5f;
+    if (std::isnan(rpm))
+        return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(rpm), static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 

@@ -261,6 +261,24 @@ TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
     EXPECT_EQ(tester->AppSignal(), 20);
 }
 
+// Stored speeds that no int holds show as the int's ends, one that is no number as 0.
+TEST_F(DerivedWindowsTest, TestSpeedWindowShowsStoredSpeedsBeyondAnIntAtItsEnds) {
+    using T = CDrehzahlQuelleTesterDlg;
+    auto* tester = Served<CDrehzahlQuelleTester>(L"Tester", 20);
+    STesterSettings s;
+    s.mode = 1;
+    s.fixedSpeed = 1e30f;
+    s.rampStart = -1e30f;
+    s.rampEnd = std::nanf("");
+    s.acceleration = 20.01f;
+    tester->SetSettings(s);
+    T& window = Open<T>(*tester);
+    EXPECT_EQ(ControlText(window, T::IdFixedSpeed), CString(L"2147483647"));
+    EXPECT_EQ(ControlText(window, T::IdRampStart), CString(L"-2147483648"));
+    EXPECT_EQ(ControlText(window, T::IdRampEnd), CString(L"0"));
+    EXPECT_EQ(ControlText(window, T::IdAcceleration), CString(L"1201"));
+}
+
 TEST_F(DerivedWindowsTest, RotorWindowShowsTheReferenceOfTheTestStep) {
     using R = CDrehzahlQuelleRotorDlg;
     auto* rotor = Served<CDrehzahlQuelleRotor>(L"Rotor", 31);
