@@ -380,9 +380,13 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
     EXPECT_TRUE(source->IsExportDialogOpen());
     Click(window, S::IdDetector);
     {
+        // The message speaks the user-interface language.
         tessiltest::MessageBoxRecorder boxes;
+        LANGID const language = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         Click(window, IDOK);
-        EXPECT_EQ(boxes.Texts().size(), 1u);
+        SetThreadUILanguage(language);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Bitte eine Zahl eingeben."});
         EXPECT_TRUE(window.IsShown()) << "OK with pulses it cannot read keeps the window";
     }
     SetText(window, S::IdPulses, L"72");
