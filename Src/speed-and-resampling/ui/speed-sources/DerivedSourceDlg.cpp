@@ -7,6 +7,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <cmath>
+
 CDerivedSourceDlg::CDerivedSourceDlg(CModule& module, UINT templateId) : CDialog3d(VarnockUiDLL, templateId) {
     CString const name = module.UserIfName().IsEmpty() ? CString(module.Name()) : module.UserIfName();
     SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, name));
@@ -36,6 +38,15 @@ void CDerivedSourceDlg::Close() {
     m_shown = false;
     if (IsWindow())
         DestroyWindow();
+}
+
+bool CDerivedSourceDlg::Numbers(std::initializer_list<float> values) {
+    for (float value : values)
+        if (std::isnan(value)) {
+            MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    return true;
 }
 
 void CDerivedSourceDlg::Enable(int id, bool on) {

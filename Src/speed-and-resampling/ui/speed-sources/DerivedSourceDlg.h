@@ -9,6 +9,8 @@
 
 #include "speed-and-resampling/VarnockUiExport.h"
 
+#include <initializer_list>
+
 class CModule;
 
 class VARNOCKUI_EXPORT CDerivedSourceDlg : public CDialog3d {
@@ -44,6 +46,8 @@ protected:
         if (IsShown())
             UpdateData(FALSE);
     }
+    // False, with the message asking for a number, when one of the values read is not a number.
+    bool Numbers(std::initializer_list<float> values);
     void Enable(int id, bool on);
     void Show(int id, bool on);
 

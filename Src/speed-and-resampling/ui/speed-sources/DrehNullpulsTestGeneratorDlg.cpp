@@ -170,7 +170,7 @@ bool CDrehNullpulsTestGeneratorDlg::OnButton(int id) {
 }
 
 bool CDrehNullpulsTestGeneratorDlg::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.upper, m_values.lower, m_values.offset, m_resampAngle}))
         return false;
     m_values.active = m_active == 1;
     m_values.baseSignal = m_base.Retrieve();

@@ -137,7 +137,7 @@ void CDrehzahlNullpulsMarkerDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CDrehzahlNullpulsMarkerDlg::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.delay}))
         return false;
     m_values.target = m_target.Retrieve();
     m_values.source = m_source.Retrieve();

@@ -142,7 +142,7 @@ bool CDrehzahlQuelleBerechnetDlg::OnNotify(int id, int code) {
 }
 
 bool CDrehzahlQuelleBerechnetDlg::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.factor1, m_values.factor2}))
         return false;
     m_generated = m_generatedCombo.Retrieve();
     Read(m_source1, m_values.source1, m_values.location1);

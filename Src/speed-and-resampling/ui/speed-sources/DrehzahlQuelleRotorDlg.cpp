@@ -96,7 +96,7 @@ void CDrehzahlQuelleRotorDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CDrehzahlQuelleRotorDlg::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.extraFactor}))
         return false;
     m_generated = m_generatedCombo.Retrieve();
     m_values.location = m_rotor.Retrieve();

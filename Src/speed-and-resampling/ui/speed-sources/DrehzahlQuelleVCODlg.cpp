@@ -68,7 +68,7 @@ void CDrehzahlQuelleVCODlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CDrehzahlQuelleVCODlg::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.scale, m_milliseconds}))
         return false;
     m_signal = m_sensor.Retrieve();
     m_values.rpm = m_unit == 0;

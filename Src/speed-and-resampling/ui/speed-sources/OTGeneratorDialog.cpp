@@ -151,7 +151,7 @@ void COTGeneratorDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool COTGeneratorDialog::Apply() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !Numbers({m_values.low, m_values.high, m_values.width, m_values.offset}))
         return false;
     m_values.crankSignal = m_crank.Retrieve();
     m_values.camSignal = m_cam.Retrieve();

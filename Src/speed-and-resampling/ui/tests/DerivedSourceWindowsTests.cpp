@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -379,87 +380,107 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-zero-pulse-generator.png"), 2000u);
 }
 
-// A number field that cannot be read: its prompt, nothing handed to the module (not even the
-// combos read after it), and OK leaves the window open.
+// A number field that cannot be read, or reads as no number: its prompt, nothing handed to the
+// module (not even the combos read after it), and OK leaves the window open.
 TEST_F(DerivedWindowsTest, FieldThatCannotBeReadHandsNothingOverAndKeepsTheWindow) {
+    using Typed = std::pair<wchar_t const*, wchar_t const*>;  // text, prompt
     struct Case {
         char const* window;
-        // Opens the window, selects another signal or mode and types text that is no number.
-        std::function<CDerivedSourceDlg&()> edit;
+        // Opens the window, selects another signal or mode and types the text into a number field.
+        std::function<CDerivedSourceDlg&(wchar_t const*)> edit;
         // The module's value that the selection would change.
         std::function<int()> taken;
-        wchar_t const* prompt;
+        std::vector<Typed> typed;
     };
+    wchar_t const* const number = L"Please enter a number.";
     auto* calc = Served<CDrehzahlQuelleBerechnet>(L"Calc", 30);
     auto* rotor = Served<CDrehzahlQuelleRotor>(L"Rotor", 31);
     auto* tester = Served<CDrehzahlQuelleTester>(L"Tester", 20);
+    auto* vco = Served<CDrehzahlQuelleVCO>(L"Vco", 12);
     auto* marker = Served<CDrehzahlNullpulsMarker>(L"Marker", -1);
     auto* zero = Generator<CDrehNullpulsTestGenerator>(L"ZeroTest", L"Zero test");
     auto* tdc = Generator<COTGenerator>(L"Tdc", L"TDC");
     Case const cases[] = {
         {"calculated",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              auto& w = Open<CDrehzahlQuelleBerechnetDlg>(*calc);
              Select(w, CDrehzahlQuelleBerechnetDlg::IdSource1, 12);
-             SetText(w, CDrehzahlQuelleBerechnetDlg::IdFactor1, L"0,5x");
+             SetText(w, CDrehzahlQuelleBerechnetDlg::IdFactor1, text);
              return w;
          },
-         [&] { return calc->Settings().source1; }, L"Please enter a number."},
+         [&] { return calc->Settings().source1; },
+         {{L"0,5x", number}, {L"nan", number}}},
         {"rotor",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              auto& w = Open<CDrehzahlQuelleRotorDlg>(*rotor);
              Select(w, CDrehzahlQuelleRotorDlg::IdRotor, 1);
-             SetText(w, CDrehzahlQuelleRotorDlg::IdExtra, L"");
+             SetText(w, CDrehzahlQuelleRotorDlg::IdExtra, text);
              return w;
          },
-         [&] { return rotor->Settings().location; }, L"Please enter a number."},
+         [&] { return rotor->Settings().location; },
+         {{L"", number}, {L"NAN", number}}},
         {"test speed",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              using T = CDrehzahlQuelleTesterDlg;
              auto& w = Open<T>(*tester);
              w.CheckRadioButton(T::IdFixed, T::IdOff, T::IdFixed);
-             SetText(w, T::IdFixedSpeed, L"1500.5");
+             SetText(w, T::IdFixedSpeed, text);
              return w;
          },
-         [&] { return tester->Settings().mode; }, L"Please enter an integer."},
+         [&] { return tester->Settings().mode; },
+         {{L"1500.5", L"Please enter an integer."}}},
+        {"VCO",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             using V = CDrehzahlQuelleVCODlg;
+             auto& w = Open<V>(*vco);
+             w.CheckRadioButton(V::IdRpm, V::IdHz, V::IdHz);
+             SetText(w, V::IdScale, text);
+             return w;
+         },
+         [&] { return vco->Settings().rpm ? 1 : 0; },
+         {{L"nan", number}}},
         {"marker",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              auto& w = Open<CDrehzahlNullpulsMarkerDlg>(*marker);
              Select(w, CDrehzahlNullpulsMarkerDlg::IdTarget, 20);
-             SetText(w, CDrehzahlNullpulsMarkerDlg::IdDelay, L"ten");
+             SetText(w, CDrehzahlNullpulsMarkerDlg::IdDelay, text);
              return w;
          },
-         [&] { return marker->Settings().target; }, L"Please enter a number."},
+         [&] { return marker->Settings().target; },
+         {{L"ten", number}, {L"nan", number}}},
         {"zero-pulse generator",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              auto& w = Open<CDrehNullpulsTestGeneratorDlg>(*zero);
              Select(w, CDrehNullpulsTestGeneratorDlg::IdBase, 20);
-             SetText(w, CDrehNullpulsTestGeneratorDlg::IdOffset, L"-");
+             SetText(w, CDrehNullpulsTestGeneratorDlg::IdOffset, text);
              return w;
          },
-         [&] { return zero->Settings().baseSignal; }, L"Please enter a number."},
+         [&] { return zero->Settings().baseSignal; },
+         {{L"-", number}, {L"nan", number}}},
         {"top-dead-centre generator",
-         [&]() -> CDerivedSourceDlg& {
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
              auto& w = Open<COTGeneratorDialog>(*tdc);
              Select(w, COTGeneratorDialog::IdCrank, 20);
-             SetText(w, COTGeneratorDialog::IdOffset, L"1e99");
+             SetText(w, COTGeneratorDialog::IdOffset, text);
              return w;
          },
-         [&] { return tdc->Settings().crankSignal; }, L"Please enter a number."},
+         [&] { return tdc->Settings().crankSignal; },
+         {{L"1e99", number}, {L"-nan", number}}},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.window);
-        int const before = c.taken();
-        CDerivedSourceDlg& window = c.edit();
-        for (int button : {int(CDerivedSourceDlg::IdApply), int(IDOK)}) {
-            tessiltest::MessageBoxRecorder boxes;
-            Click(window, button);
-            EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{c.prompt}) << button;
-            EXPECT_EQ(c.taken(), before) << button;
-            EXPECT_TRUE(window.IsShown()) << button;
+    for (Case const& c : cases)
+        for (auto const& [text, prompt] : c.typed) {
+            SCOPED_TRACE(::testing::Message() << c.window << " " << CStringA(text).GetString());
+            int const before = c.taken();
+            CDerivedSourceDlg& window = c.edit(text);
+            for (int button : {int(CDerivedSourceDlg::IdApply), int(IDOK)}) {
+                tessiltest::MessageBoxRecorder boxes;
+                Click(window, button);
+                EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{prompt}) << button;
+                EXPECT_EQ(c.taken(), before) << button;
+                EXPECT_TRUE(window.IsShown()) << button;
+            }
+            window.Close();
         }
-        window.Close();
-    }
 }
 
 TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {
