@@ -1,5 +1,7 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVCODlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
+
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -70,12 +72,19 @@ void CDrehzahlQuelleVCODlg::DoDataExchange(CDataExchange* pDX) {
 bool CDrehzahlQuelleVCODlg::Apply() {
     if (!UpdateData(TRUE) || !Numbers({m_values.scale, m_milliseconds}))
         return false;
-    m_signal = m_sensor.Retrieve();
-    m_values.rpm = m_unit == 0;
     float const rate = m_module.SampleRate();
     // Before the first signal the rate is not known: the window keeps its samples.
-    if (rate > 1.0f && m_milliseconds > 0.0f)
-        m_values.window = static_cast<unsigned>(m_milliseconds * 0.001f * rate + 0.5f);
+    if (rate > 1.0f && m_milliseconds > 0.0f) {
+        float const samples = m_milliseconds * 0.001f * rate + 0.5f;
+        // More samples than the window can count: refused like text that is no number.
+        if (!(samples < 4294967296.0f)) {
+            MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        m_values.window = static_cast<unsigned>(samples);
+    }
+    m_signal = m_sensor.Retrieve();
+    m_values.rpm = m_unit == 0;
     m_module.ApplySettingsSignal(m_signal);
     m_module.SetSettings(m_values);
     return true;

@@ -225,6 +225,14 @@ TEST_F(DerivedWindowsTest, VcoWindowShowsMillisecondsAndRestartsOnlyOnChange) {
     EXPECT_EQ(vco->Settings().window, 1024u);
     EXPECT_FLOAT_EQ(vco->Settings().scale, 300.0f);
     EXPECT_FALSE(vco->Settings().rpm);
+    // A resolution of more samples than the window counts: the message, nothing taken.
+    SetText(window, V::IdResolution, L"1e30");
+    window.CheckRadioButton(V::IdRpm, V::IdHz, V::IdRpm);
+    tessiltest::MessageBoxRecorder boxes;
+    Click(window, V::IdApply);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Please enter a number."});
+    EXPECT_EQ(vco->Settings().window, 1024u);
+    EXPECT_FALSE(vco->Settings().rpm);
 }
 
 TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
