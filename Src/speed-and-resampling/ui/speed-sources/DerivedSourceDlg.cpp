@@ -43,10 +43,14 @@ void CDerivedSourceDlg::Close() {
 bool CDerivedSourceDlg::Numbers(std::initializer_list<float> values) {
     for (float value : values)
         if (std::isnan(value)) {
-            MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            AskForNumber();
             return false;
         }
     return true;
+}
+
+void CDerivedSourceDlg::AskForNumber() {
+    MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDerivedSourceDlg::Enable(int id, bool on) {

@@ -48,6 +48,8 @@ protected:
     }
     // False, with the message asking for a number, when one of the values read is not a number.
     bool Numbers(std::initializer_list<float> values);
+    // The message asking for a number.
+    void AskForNumber();
     void Enable(int id, bool on);
     void Show(int id, bool on);
 

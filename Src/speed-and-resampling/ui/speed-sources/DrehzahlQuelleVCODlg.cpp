@@ -1,7 +1,5 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVCODlg.h"
 
-#include "speed-and-resampling/VarnockStrings.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -78,7 +76,7 @@ bool CDrehzahlQuelleVCODlg::Apply() {
         float const samples = m_milliseconds * 0.001f * rate + 0.5f;
         // More samples than the window can count: refused like text that is no number.
         if (!(samples < 4294967296.0f)) {
-            MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            AskForNumber();
             return false;
         }
         m_values.window = static_cast<unsigned>(samples);
