@@ -49,6 +49,8 @@ protected:
 
 private:
     // "Resamp-NullpulsTest" (the marks and their angle) and "Resamp-NullGradSync".
+    // The controls into the members; false when a field could not be read or reads as no number.
+    bool ReadFields();
     void WriteResampling(bool marks, bool sync) const;
 
     CDrehNullpulsTestGenerator& m_module;

@@ -367,6 +367,18 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
     EXPECT_TRUE(Enabled(window, Z::IdResampAngle));
     EXPECT_TRUE(CSeaBase::ApplicationSea()->LookupGetBool(L"Resamp-NullpulsTest", 0, false));
     EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Resamp-NullpulsTest", 1, 0.0f), 45.0f);
+    // An angle that is no number: the message, the settings stay; the angle follows the check.
+    SetText(window, Z::IdResampAngle, L"nan");
+    {
+        tessiltest::MessageBoxRecorder boxes;
+        Click(window, Z::IdResampMarks);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Please enter a number."});
+    }
+    EXPECT_FALSE(Enabled(window, Z::IdResampAngle));
+    EXPECT_TRUE(CSeaBase::ApplicationSea()->LookupGetBool(L"Resamp-NullpulsTest", 0, false));
+    EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Resamp-NullpulsTest", 1, 0.0f), 45.0f);
+    window.CheckDlgButton(Z::IdResampMarks, BST_CHECKED);
+    SetText(window, Z::IdResampAngle, L"45");
     Select(window, Z::IdBase, 20);
     SetText(window, Z::IdOffset, L"-10");
     window.CheckRadioButton(Z::IdNone, Z::IdTwice, Z::IdTwice);
