@@ -10,7 +10,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <cerrno>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -168,14 +170,21 @@ void CDrehzahlQuelleStandardDlg::OnOrderChanged() {
     UpdateData(FALSE);
 }
 
-void CDrehzahlQuelleStandardDlg::Apply() {
+bool CDrehzahlQuelleStandardDlg::Apply() {
     UpdateData(TRUE);
+    // The leading digits; none give 0.
+    errno = 0;
+    long long const pulses = std::wcstoll(m_pulsesText.GetString(), nullptr, 10);
+    if (errno == ERANGE || pulses > std::numeric_limits<int>::max() || pulses < std::numeric_limits<int>::min()) {
+        MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     m_values.appSignal = m_sensor.Retrieve();
     m_orderReference = m_order.Retrieve();
-    // The leading digits; none give 0.
-    m_values.pulsesPerRev = static_cast<int>(std::wcstol(m_pulsesText.GetString(), nullptr, 10));
+    m_values.pulsesPerRev = static_cast<int>(pulses);
     m_owner.SetOrderSource(m_orderCheck == 1, m_orderReference);
     m_owner.TransferSettings(m_values);
+    return true;
 }
 
 BOOL CDrehzahlQuelleStandardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -197,8 +206,8 @@ BOOL CDrehzahlQuelleStandardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDrehzahlQuelleStandardDlg::OnOK() {
-    Apply();
-    Close();
+    if (Apply())
+        Close();
 }
 
 void CDrehzahlQuelleStandardDlg::OnCancel() { Close(); }

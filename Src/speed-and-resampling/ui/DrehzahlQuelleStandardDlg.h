@@ -54,7 +54,8 @@ protected:
     void OnCancel() override;
 
 private:
-    void Apply();
+    // False when the pulses are too large to be read (message shown, nothing handed over).
+    bool Apply();
     void PulsesFromOrderSource();
     void OnOrderSourceClicked();
     void OnOrderChanged();

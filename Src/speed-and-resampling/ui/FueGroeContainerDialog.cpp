@@ -16,6 +16,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <sstream>
 
@@ -280,7 +281,9 @@ void CFueGroeContainerDialog::DoDataExchange(CDataExchange* pDX) {
 void CFueGroeContainerDialog::ShowFactor(float factor) {
     if (!IsWindow())
         return;
-    m_bar.SetPos(std::clamp(static_cast<int>(10.0f * factor), 0, 100));
+    // Clamped before the conversion: a factor beyond an int fills the bar, one that is no number empties it.
+    float const tenths = 10.0f * factor;
+    m_bar.SetPos(std::isnan(tenths) ? 0 : static_cast<int>(std::clamp(tenths, 0.0f, 100.0f)));
     CString text;
     text.Format(L"%.1f", static_cast<double>(factor));
     SetDlgItemText(IdFactor, text);

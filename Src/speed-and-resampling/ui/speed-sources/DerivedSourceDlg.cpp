@@ -7,6 +7,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <cmath>
+
 CDerivedSourceDlg::CDerivedSourceDlg(CModule& module, UINT templateId) : CDialog3d(VarnockUiDLL, templateId) {
     CString const name = module.UserIfName().IsEmpty() ? CString(module.Name()) : module.UserIfName();
     SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, name));
@@ -38,6 +40,19 @@ void CDerivedSourceDlg::Close() {
         DestroyWindow();
 }
 
+bool CDerivedSourceDlg::Numbers(std::initializer_list<float> values) {
+    for (float value : values)
+        if (std::isnan(value)) {
+            AskForNumber();
+            return false;
+        }
+    return true;
+}
+
+void CDerivedSourceDlg::AskForNumber() {
+    MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CDerivedSourceDlg::Enable(int id, bool on) {
     if (CWnd* control = GetDlgItem(id))
         control->EnableWindow(on ? TRUE : FALSE);
@@ -63,8 +78,8 @@ BOOL CDerivedSourceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDerivedSourceDlg::OnOK() {
-    Apply();
-    Close();
+    if (Apply())
+        Close();
 }
 
 void CDerivedSourceDlg::OnCancel() { Close(); }

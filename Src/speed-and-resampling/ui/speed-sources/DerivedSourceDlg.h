@@ -1,13 +1,15 @@
 #pragma once
 // What the settings windows of the derived speed sources, the zero-pulse marker and the pulse
 // generators share: the title "<name> Settings", showing and closing, and the buttons OK, Apply
-// and Cancel (OK applies and closes). Each window takes its module's values when shown and hands
+// and Cancel (OK applies and closes; a field that cannot be read keeps it open). Each window takes its module's values when shown and hands
 // its own to the module on Apply; the module takes them on its worker at the next block. Main
 // thread only.
 
 #include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
+
+#include <initializer_list>
 
 class CModule;
 
@@ -33,8 +35,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
-    // Reads the controls and hands the values to the module.
-    virtual void Apply() = 0;
+    // Reads the controls and hands the values to the module; false when a field could not be read
+    // (the field's prompt was shown, nothing is handed over and OK leaves the window open).
+    virtual bool Apply() = 0;
     // A click on another button; true when handled.
     virtual bool OnButton(int) { return false; }
     // Another control's notification; true when handled.
@@ -43,6 +46,10 @@ protected:
         if (IsShown())
             UpdateData(FALSE);
     }
+    // False, with the message asking for a number, when one of the values read is not a number.
+    bool Numbers(std::initializer_list<float> values);
+    // The message asking for a number.
+    void AskForNumber();
     void Enable(int id, bool on);
     void Show(int id, bool on);
 

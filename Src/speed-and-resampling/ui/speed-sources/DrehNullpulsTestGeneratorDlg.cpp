@@ -152,29 +152,38 @@ void CDrehNullpulsTestGeneratorDlg::WriteResampling(bool marks, bool sync) const
         messages->LookupSetBool(L"Resamp-NullGradSync", m_resampSync == 1, 0);
 }
 
+bool CDrehNullpulsTestGeneratorDlg::ReadFields() {
+    return UpdateData(TRUE) && Numbers({m_values.upper, m_values.lower, m_values.offset, m_resampAngle});
+}
+
 bool CDrehNullpulsTestGeneratorDlg::OnButton(int id) {
     switch (id) {
     case IdRequest: m_module.RequestStatistics(); return true;
-    case IdResampMarks:
-        UpdateData(TRUE);
-        Enable(IdResampAngleText, m_resampMarks == 1);
-        Enable(IdResampAngle, m_resampMarks == 1);
-        WriteResampling(true, false);
+    case IdResampMarks: {
+        bool const marks = IsDlgButtonChecked(IdResampMarks) == BST_CHECKED;
+        Enable(IdResampAngleText, marks);
+        Enable(IdResampAngle, marks);
+        // Written only when every field reads as a number.
+        if (ReadFields())
+            WriteResampling(true, false);
         return true;
+    }
     case IdResampSync:
-        UpdateData(TRUE);
-        WriteResampling(false, true);
+        if (UpdateData(TRUE))
+            WriteResampling(false, true);
         return true;
     default: return false;
     }
 }
 
-void CDrehNullpulsTestGeneratorDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehNullpulsTestGeneratorDlg::Apply() {
+    if (!ReadFields())
+        return false;
     m_values.active = m_active == 1;
     m_values.baseSignal = m_base.Retrieve();
     m_values.generatedSignal = m_generated.Retrieve();
     m_values.duty = static_cast<float>(m_duty) * 0.01f;
     m_module.SetSettings(m_values);
     WriteResampling(true, true);
+    return true;
 }

@@ -44,11 +44,13 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void Apply() override;
+    bool Apply() override;
     bool OnButton(int id) override;
 
 private:
     // "Resamp-NullpulsTest" (the marks and their angle) and "Resamp-NullGradSync".
+    // The controls into the members; false when a field could not be read or reads as no number.
+    bool ReadFields();
     void WriteResampling(bool marks, bool sync) const;
 
     CDrehNullpulsTestGenerator& m_module;

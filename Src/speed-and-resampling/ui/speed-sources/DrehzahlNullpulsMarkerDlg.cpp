@@ -136,8 +136,9 @@ void CDrehzahlNullpulsMarkerDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdPercentage, m_percentage);
 }
 
-void CDrehzahlNullpulsMarkerDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlNullpulsMarkerDlg::Apply() {
+    if (!UpdateData(TRUE) || !Numbers({m_values.delay}))
+        return false;
     m_values.target = m_target.Retrieve();
     m_values.source = m_source.Retrieve();
     if (m_values.delay < 0.0f)
@@ -146,6 +147,7 @@ void CDrehzahlNullpulsMarkerDlg::Apply() {
         m_values.expectedRatio = 1;
     m_module.SetSettings(m_values);
     UpdateData(FALSE);
+    return true;
 }
 
 bool CDrehzahlNullpulsMarkerDlg::OnButton(int id) {

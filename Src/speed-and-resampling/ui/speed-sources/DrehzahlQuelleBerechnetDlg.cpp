@@ -141,12 +141,14 @@ bool CDrehzahlQuelleBerechnetDlg::OnNotify(int id, int code) {
     return true;
 }
 
-void CDrehzahlQuelleBerechnetDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlQuelleBerechnetDlg::Apply() {
+    if (!UpdateData(TRUE) || !Numbers({m_values.factor1, m_values.factor2}))
+        return false;
     m_generated = m_generatedCombo.Retrieve();
     Read(m_source1, m_values.source1, m_values.location1);
     Read(m_source2, m_values.source2, m_values.location2);
     m_values.difference = m_difference == 1;
     m_module.ApplySettingsSignal(m_generated);
     m_module.SetSettings(m_values);
+    return true;
 }

@@ -32,7 +32,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void Apply() override;
+    bool Apply() override;
     bool OnNotify(int id, int code) override;
 
 private:

@@ -95,8 +95,9 @@ void CDrehzahlQuelleRotorDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdExtra, m_values.extraFactor);
 }
 
-void CDrehzahlQuelleRotorDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlQuelleRotorDlg::Apply() {
+    if (!UpdateData(TRUE) || !Numbers({m_values.extraFactor}))
+        return false;
     m_generated = m_generatedCombo.Retrieve();
     m_values.location = m_rotor.Retrieve();
     int const mode = m_module.Mode();
@@ -111,15 +112,16 @@ void CDrehzahlQuelleRotorDlg::Apply() {
             // The values wait for the next restart.
             m_module.SetSettings(m_values, m_module.RefreshDue());
             UpdateData(FALSE);
-            return;
+            return true;
         }
         m_ratio = params.RotorFrequencyRelativeToSpeedSourceRotor(mode, m_values.location);
         if (m_ratio == 0.0f) {
             m_module.SetSettings(m_values, m_module.RefreshDue());
             UpdateData(FALSE);
-            return;
+            return true;
         }
         UpdateData(FALSE);
     }
     m_module.SetSettings(m_values, restart);
+    return true;
 }

@@ -28,7 +28,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void Apply() override;
+    bool Apply() override;
 
 private:
     void ShowSource(int source);

@@ -7,6 +7,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using T = CDrehzahlQuelleTesterDlg;
@@ -52,7 +56,14 @@ const DialogTemplate kTesterTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_testerTemplate(T::kTemplateId, kTesterTemplate);
 
-int Rpm(float hz) { return static_cast<int>(hz * 60.0f + 0.5f); }
+// Rounded rpm; a stored speed beyond an int shows as its end, one that is no number as 0.
+int Rpm(float hz) {
+    float const rpm = hz * 60.0f + 0.5f;
+    if (std::isnan(rpm))
+        return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(rpm), static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 
@@ -113,8 +124,9 @@ bool CDrehzahlQuelleTesterDlg::OnButton(int id) {
     return false;
 }
 
-void CDrehzahlQuelleTesterDlg::Apply() {
-    UpdateData(TRUE);
+bool CDrehzahlQuelleTesterDlg::Apply() {
+    if (!UpdateData(TRUE))
+        return false;
     STesterSettings s;
     s.mode = m_mode;
     s.fixedSpeed = static_cast<float>(m_fixed) / 60.0f;
@@ -124,11 +136,13 @@ void CDrehzahlQuelleTesterDlg::Apply() {
     s.direction = m_direction;
     if (!CDrehzahlQuelleTester::Valid(s)) {
         AfxMessageBox(VarnockLoadString(kValuesUnusable), MB_ICONERROR);
-        return;
+        // Read but unusable: OK still closes.
+        return true;
     }
     m_signal = m_signalCombo.Retrieve();
     // A signal another module generates is refused; the module keeps its own.
     if (!m_module.AssignAppSignal(m_signal))
         m_signal = -1;
     m_module.SetSettings(s);
+    return true;
 }

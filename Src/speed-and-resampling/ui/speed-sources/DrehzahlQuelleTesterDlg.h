@@ -33,7 +33,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void Apply() override;
+    bool Apply() override;
     bool OnButton(int id) override;
 
 private:

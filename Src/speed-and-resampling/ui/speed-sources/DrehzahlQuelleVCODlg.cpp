@@ -70,16 +70,24 @@ void CDrehzahlQuelleVCODlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdResolution, m_milliseconds);
 }
 
-void CDrehzahlQuelleVCODlg::Apply() {
-    UpdateData(TRUE);
-    m_signal = m_sensor.Retrieve();
-    m_values.rpm = m_unit == 0;
+bool CDrehzahlQuelleVCODlg::Apply() {
+    if (!UpdateData(TRUE) || !Numbers({m_values.scale, m_milliseconds}))
+        return false;
     float const rate = m_module.SampleRate();
     // Before the first signal the rate is not known: the window keeps its samples.
-    // The window is stored as an int: a longer one is cut to the largest it can hold.
-    if (rate > 1.0f && m_milliseconds > 0.0f)
-        m_values.window = static_cast<unsigned>(
-            std::min(static_cast<double>(m_milliseconds) * 0.001 * rate + 0.5, static_cast<double>(INT_MAX)));
+    if (rate > 1.0f && m_milliseconds > 0.0f) {
+        float const samples = m_milliseconds * 0.001f * rate + 0.5f;
+        // The window is stored as an int: more samples than it holds are refused like text that is
+        // no number.
+        if (!(samples < 2147483648.0f)) {
+            AskForNumber();
+            return false;
+        }
+        m_values.window = static_cast<unsigned>(samples);
+    }
+    m_signal = m_sensor.Retrieve();
+    m_values.rpm = m_unit == 0;
     m_module.ApplySettingsSignal(m_signal);
     m_module.SetSettings(m_values);
+    return true;
 }

@@ -26,7 +26,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void Apply() override;
+    bool Apply() override;
 
 private:
     CDrehzahlQuelleVCO& m_module;

@@ -117,11 +117,12 @@ bool CDrehzahlQuelleVyrRpmDlg::OnNotify(int id, int code) {
     return true;
 }
 
-void CDrehzahlQuelleVyrRpmDlg::Apply() {
+bool CDrehzahlQuelleVyrRpmDlg::Apply() {
     if (!UpdateData(TRUE))
-        return;
+        return false;
     m_values.appSignal = m_sensor.Retrieve();
     m_values.orderReference = m_order.Retrieve();
     m_values.orderSource = m_orderCheck == 1;
     m_module.TransferDialogData(m_values);
+    return true;
 }

@@ -150,12 +150,14 @@ void COTGeneratorDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdOffset, m_values.offset);
 }
 
-void COTGeneratorDialog::Apply() {
-    UpdateData(TRUE);
+bool COTGeneratorDialog::Apply() {
+    if (!UpdateData(TRUE) || !Numbers({m_values.low, m_values.high, m_values.width, m_values.offset}))
+        return false;
     m_values.crankSignal = m_crank.Retrieve();
     m_values.camSignal = m_cam.Retrieve();
     m_values.targetSignal = m_target.Retrieve();
     m_module.SetSettings(m_values);
+    return true;
 }
 
 bool COTGeneratorDialog::OnButton(int id) {
@@ -189,9 +191,11 @@ void COTGeneratorDialog::SaveGauge() {
 }
 
 void COTGeneratorDialog::OnOK() {
+    if (!Apply())
+        return;
     SaveGauge();
     CloseDetectors();
-    CDerivedSourceDlg::OnOK();
+    Close();
 }
 
 void COTGeneratorDialog::OnCancel() {

@@ -24,6 +24,8 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,10 +226,16 @@ TEST_F(DerivedWindowsTest, VcoWindowShowsMillisecondsAndRestartsOnlyOnChange) {
     EXPECT_EQ(vco->Settings().window, 1024u);
     EXPECT_FLOAT_EQ(vco->Settings().scale, 300.0f);
     EXPECT_FALSE(vco->Settings().rpm);
-    // A window beyond what the settings line holds is cut to the largest one.
-    SetText(window, V::IdResolution, L"1e30");
-    Click(window, V::IdApply);
-    EXPECT_EQ(vco->Settings().window, 2147483647u);
+    // A resolution of more samples than the stored window holds: the message, nothing taken.
+    for (wchar_t const* resolution : {L"1e30", L"1e12"}) {
+        SetText(window, V::IdResolution, resolution);
+        window.CheckRadioButton(V::IdRpm, V::IdHz, V::IdRpm);
+        tessiltest::MessageBoxRecorder boxes;
+        Click(window, V::IdApply);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Please enter a number."}) << resolution;
+        EXPECT_EQ(vco->Settings().window, 1024u) << resolution;
+        EXPECT_FALSE(vco->Settings().rpm) << resolution;
+    }
 }
 
 TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
@@ -263,6 +271,24 @@ TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
     EXPECT_FLOAT_EQ(s.acceleration, 2.0f);
     EXPECT_TRUE(tester->IsEnabled());
     EXPECT_EQ(tester->AppSignal(), 20);
+}
+
+// Stored speeds that no int holds show as the int's ends, one that is no number as 0.
+TEST_F(DerivedWindowsTest, TestSpeedWindowShowsStoredSpeedsBeyondAnIntAtItsEnds) {
+    using T = CDrehzahlQuelleTesterDlg;
+    auto* tester = Served<CDrehzahlQuelleTester>(L"Tester", 20);
+    STesterSettings s;
+    s.mode = 1;
+    s.fixedSpeed = 1e30f;
+    s.rampStart = -1e30f;
+    s.rampEnd = std::nanf("");
+    s.acceleration = 20.01f;
+    tester->SetSettings(s);
+    T& window = Open<T>(*tester);
+    EXPECT_EQ(ControlText(window, T::IdFixedSpeed), CString(L"2147483647"));
+    EXPECT_EQ(ControlText(window, T::IdRampStart), CString(L"-2147483648"));
+    EXPECT_EQ(ControlText(window, T::IdRampEnd), CString(L"0"));
+    EXPECT_EQ(ControlText(window, T::IdAcceleration), CString(L"1201"));
 }
 
 TEST_F(DerivedWindowsTest, RotorWindowShowsTheReferenceOfTheTestStep) {
@@ -344,6 +370,18 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
     EXPECT_TRUE(Enabled(window, Z::IdResampAngle));
     EXPECT_TRUE(CSeaBase::ApplicationSea()->LookupGetBool(L"Resamp-NullpulsTest", 0, false));
     EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Resamp-NullpulsTest", 1, 0.0f), 45.0f);
+    // An angle that is no number: the message, the settings stay; the angle follows the check.
+    SetText(window, Z::IdResampAngle, L"nan");
+    {
+        tessiltest::MessageBoxRecorder boxes;
+        Click(window, Z::IdResampMarks);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Please enter a number."});
+    }
+    EXPECT_FALSE(Enabled(window, Z::IdResampAngle));
+    EXPECT_TRUE(CSeaBase::ApplicationSea()->LookupGetBool(L"Resamp-NullpulsTest", 0, false));
+    EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Resamp-NullpulsTest", 1, 0.0f), 45.0f);
+    window.CheckDlgButton(Z::IdResampMarks, BST_CHECKED);
+    SetText(window, Z::IdResampAngle, L"45");
     Select(window, Z::IdBase, 20);
     SetText(window, Z::IdOffset, L"-10");
     window.CheckRadioButton(Z::IdNone, Z::IdTwice, Z::IdTwice);
@@ -363,6 +401,109 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
     // The detector's levels follow a block by a quarter: 2 V after one block from 0.
     EXPECT_EQ(ControlText(window, Z::IdHigh), CString(L"0.5"));
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-zero-pulse-generator.png"), 2000u);
+}
+
+// A number field that cannot be read, or reads as no number: its prompt, nothing handed to the
+// module (not even the combos read after it), and OK leaves the window open.
+TEST_F(DerivedWindowsTest, FieldThatCannotBeReadHandsNothingOverAndKeepsTheWindow) {
+    using Typed = std::pair<wchar_t const*, wchar_t const*>;  // text, prompt
+    struct Case {
+        char const* window;
+        // Opens the window, selects another signal or mode and types the text into a number field.
+        std::function<CDerivedSourceDlg&(wchar_t const*)> edit;
+        // The module's value that the selection would change.
+        std::function<int()> taken;
+        std::vector<Typed> typed;
+    };
+    wchar_t const* const number = L"Please enter a number.";
+    auto* calc = Served<CDrehzahlQuelleBerechnet>(L"Calc", 30);
+    auto* rotor = Served<CDrehzahlQuelleRotor>(L"Rotor", 31);
+    auto* tester = Served<CDrehzahlQuelleTester>(L"Tester", 20);
+    auto* vco = Served<CDrehzahlQuelleVCO>(L"Vco", 12);
+    auto* marker = Served<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    auto* zero = Generator<CDrehNullpulsTestGenerator>(L"ZeroTest", L"Zero test");
+    auto* tdc = Generator<COTGenerator>(L"Tdc", L"TDC");
+    Case const cases[] = {
+        {"calculated",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlQuelleBerechnetDlg>(*calc);
+             Select(w, CDrehzahlQuelleBerechnetDlg::IdSource1, 12);
+             SetText(w, CDrehzahlQuelleBerechnetDlg::IdFactor1, text);
+             return w;
+         },
+         [&] { return calc->Settings().source1; },
+         {{L"0,5x", number}, {L"nan", number}}},
+        {"rotor",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlQuelleRotorDlg>(*rotor);
+             Select(w, CDrehzahlQuelleRotorDlg::IdRotor, 1);
+             SetText(w, CDrehzahlQuelleRotorDlg::IdExtra, text);
+             return w;
+         },
+         [&] { return rotor->Settings().location; },
+         {{L"", number}, {L"NAN", number}}},
+        {"test speed",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             using T = CDrehzahlQuelleTesterDlg;
+             auto& w = Open<T>(*tester);
+             w.CheckRadioButton(T::IdFixed, T::IdOff, T::IdFixed);
+             SetText(w, T::IdFixedSpeed, text);
+             return w;
+         },
+         [&] { return tester->Settings().mode; },
+         {{L"1500.5", L"Please enter an integer."}}},
+        {"VCO",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             using V = CDrehzahlQuelleVCODlg;
+             auto& w = Open<V>(*vco);
+             w.CheckRadioButton(V::IdRpm, V::IdHz, V::IdHz);
+             SetText(w, V::IdScale, text);
+             return w;
+         },
+         [&] { return vco->Settings().rpm ? 1 : 0; },
+         {{L"nan", number}}},
+        {"marker",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehzahlNullpulsMarkerDlg>(*marker);
+             Select(w, CDrehzahlNullpulsMarkerDlg::IdTarget, 20);
+             SetText(w, CDrehzahlNullpulsMarkerDlg::IdDelay, text);
+             return w;
+         },
+         [&] { return marker->Settings().target; },
+         {{L"ten", number}, {L"nan", number}}},
+        {"zero-pulse generator",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             auto& w = Open<CDrehNullpulsTestGeneratorDlg>(*zero);
+             Select(w, CDrehNullpulsTestGeneratorDlg::IdBase, 20);
+             SetText(w, CDrehNullpulsTestGeneratorDlg::IdOffset, text);
+             return w;
+         },
+         [&] { return zero->Settings().baseSignal; },
+         {{L"-", number}, {L"nan", number}}},
+        {"top-dead-centre generator",
+         [&](wchar_t const* text) -> CDerivedSourceDlg& {
+             auto& w = Open<COTGeneratorDialog>(*tdc);
+             Select(w, COTGeneratorDialog::IdCrank, 20);
+             SetText(w, COTGeneratorDialog::IdOffset, text);
+             return w;
+         },
+         [&] { return tdc->Settings().crankSignal; },
+         {{L"1e99", number}, {L"-nan", number}}},
+    };
+    for (Case const& c : cases)
+        for (auto const& [text, prompt] : c.typed) {
+            SCOPED_TRACE(::testing::Message() << c.window << " " << CStringA(text).GetString());
+            int const before = c.taken();
+            CDerivedSourceDlg& window = c.edit(text);
+            for (int button : {int(CDerivedSourceDlg::IdApply), int(IDOK)}) {
+                tessiltest::MessageBoxRecorder boxes;
+                Click(window, button);
+                EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{prompt}) << button;
+                EXPECT_EQ(c.taken(), before) << button;
+                EXPECT_TRUE(window.IsShown()) << button;
+            }
+            window.Close();
+        }
 }
 
 TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {

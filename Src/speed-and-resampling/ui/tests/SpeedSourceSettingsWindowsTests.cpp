@@ -20,6 +20,7 @@
 #include "Runcible/ThreadMessageServer.h"
 
 #include "FacettaTestSupport.h"
+#include "TessilTestSupport.h"
 
 #include "Dunmere/Lake.h"
 
@@ -346,6 +347,7 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
         char const* control;
         std::function<void()> edit;
         int signal, pulses;
+        wchar_t const* message = nullptr;
     } const edits[] = {
         {"pulses edit", [&] { SetText(window, S::IdPulses, L"36"); }, 20, 36},
         {"pulses edit with letters", [&] { SetText(window, S::IdPulses, L"x12"); }, 20, 0},
@@ -356,19 +358,37 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
              sensor->SetCurSel(sensor->FindStringExact(-1, L"Clock"));
          },
          12, 48},
+        // Beyond an int: refused, the last values stay.
+        {"pulses edit too large", [&] { SetText(window, S::IdPulses, L"99999999999"); }, 12, 48,
+         L"Please enter a number."},
+        {"pulses edit too small", [&] { SetText(window, S::IdPulses, L"-99999999999"); }, 12, 48,
+         L"Please enter a number."},
     };
     for (Edit const& e : edits) {
         e.edit();
+        tessiltest::MessageBoxRecorder boxes;
         Click(window, S::IdApply);
         Worker();
         EXPECT_EQ(source->AppSignal(), e.signal) << e.control;
         EXPECT_EQ(source->Settings().pulsesPerRev, e.pulses) << e.control;
+        EXPECT_EQ(boxes.Texts(), e.message ? std::vector<std::wstring>{e.message} : std::vector<std::wstring>{})
+            << e.control;
     }
     EXPECT_FALSE(source->OrderSourceOn());
     // The export button toggles the export window; OK applies once and closes both windows.
     Click(window, S::IdExport);
     EXPECT_TRUE(source->IsExportDialogOpen());
     Click(window, S::IdDetector);
+    {
+        // The message speaks the user-interface language.
+        tessiltest::MessageBoxRecorder boxes;
+        LANGID const language = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        Click(window, IDOK);
+        SetThreadUILanguage(language);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"Bitte eine Zahl eingeben."});
+        EXPECT_TRUE(window.IsShown()) << "OK with pulses it cannot read keeps the window";
+    }
     SetText(window, S::IdPulses, L"72");
     Click(window, IDOK);
     EXPECT_FALSE(window.IsShown());

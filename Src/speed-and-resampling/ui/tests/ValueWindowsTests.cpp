@@ -44,8 +44,10 @@
 #include <map>
 #include <thread>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -859,6 +861,12 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(ControlText(*window, D::IdCounter), CString(L"7"));
     // The real-time factor: a tenth per percent of the bar.
     container.Ping();
+    auto* bar = static_cast<CProgressCtrl*>(window->GetDlgItem(D::IdFactorBar));
+    std::pair<float, int> const bars[] = {{2.5f, 25}, {3e9f, 100}, {std::nanf(""), 0}, {-1.0f, 0}};
+    for (auto const& [factor, position] : bars) {
+        varnock::GetValueWindows()->ContainerFactor(container, factor);
+        EXPECT_EQ(bar->GetPos(), position) << factor;
+    }
     varnock::GetValueWindows()->ContainerFactor(container, 2.5f);
     EXPECT_EQ(ControlText(*window, D::IdFactor), CString(L"2.5"));
 
