@@ -228,6 +228,10 @@ if [[ $builds == *" asan "* ]]; then
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" nice -n 10 cmake --build "$asan" -j "$jobs"
+  # The test programs' lists of tests are made once here: at the first CTest run after a build
+  # each CTest run writes them, and three start at once below (they wrote the same files twice
+  # over).
+  ctest --test-dir "$asan" -N > /dev/null
   # The test runs of the main program (label realtime) play in real time: one at a time, at the
   # normal priority, once the desktop checks are over, beside the other sanitizer tests, which
   # run at a lower priority (the test programs stay in this run's session, so the nice values
