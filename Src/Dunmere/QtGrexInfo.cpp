@@ -4,6 +4,8 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <climits>
+
 namespace {
 
 // Part by part equal, or -1 in either key.
@@ -29,7 +31,19 @@ void CGrexInfo::Init() {
         polygon = row.first.Id;
         m_polygonValues[{polygon, number++}] = CVPoint{row.first.x, row.second.y};
     }
-    int nextId = m_polygonValues.empty() ? 1 : m_polygonValues.rbegin()->first.first + 1;
+    // New polygons are numbered up from one above the largest id; past the largest int, from the
+    // lowest free id above 0.
+    const int largest = m_polygonValues.empty() ? 0 : m_polygonValues.rbegin()->first.first;
+    int nextId = largest < INT_MAX ? largest + 1 : 1;
+    auto takeId = [this, &nextId]() {
+        for (;;) {
+            const int id = nextId;
+            nextId = id < INT_MAX ? id + 1 : 1;
+            const auto at = m_polygonValues.lower_bound({id, INT_MIN});
+            if (at == m_polygonValues.end() || at->first.first != id)
+                return id;
+        }
+    };
     for (const auto& quantity : m_store.m_ipParamAndStore)
         for (const auto& pattern : m_store.m_grex10001) {
             if (!Matches(quantity.first, pattern.first))
@@ -38,7 +52,7 @@ void CGrexInfo::Init() {
             int id = p.PolygonId;
             // An inline polygon is kept even when its match is refused below.
             if (p.PolygonMode == 1) {
-                id = nextId++;
+                id = takeId();
                 m_polygonValues[{id, 0}] = CVPoint{p.X0, p.Y0 + p.Offset};
                 m_polygonValues[{id, 1}] = CVPoint{p.X1, p.Y1 + p.Offset};
             }
