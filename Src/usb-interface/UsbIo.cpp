@@ -22,8 +22,7 @@ CUsbIo::CEndpoints::~CEndpoints() {
     for (auto& endpoint : m_endpoints)
         endpoint.reset();
     // A device opened again since this set was made is not this set's to close.
-    if (m_device != nullptr && m_owner.m_device->DeviceHandle() == m_device)
-        m_owner.m_device->Close();
+    m_owner.m_device->CloseIfOpenAs(m_device);
     // Last: the owner may go as soon as this is seen.
     m_owner.m_liveSets.fetch_sub(1);
 }

@@ -135,6 +135,7 @@ UCHAR CCyUSBDevice::DeviceCount() {
 }
 
 bool CCyUSBDevice::Open(UCHAR index) {
+    std::lock_guard<std::recursive_mutex> open(m_openLock);
     Close();
     if (m_listed.empty())
         DeviceCount();
@@ -157,7 +158,16 @@ bool CCyUSBDevice::Open(UCHAR index) {
     return true;
 }
 
+bool CCyUSBDevice::CloseIfOpenAs(HANDLE handle) {
+    std::lock_guard<std::recursive_mutex> open(m_openLock);
+    if (handle == nullptr || DeviceHandle() != handle)
+        return false;
+    Close();
+    return true;
+}
+
 void CCyUSBDevice::Close() {
+    std::lock_guard<std::recursive_mutex> open(m_openLock);
     {
         std::lock_guard<std::mutex> guard(m_deviceLock);
         m_openDevice = nullptr;

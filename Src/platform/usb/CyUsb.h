@@ -141,6 +141,8 @@ public:
     // listing when none was made). On success the identity fields and endpoints are filled.
     bool Open(UCHAR index);
     void Close();
+    // Closes the device when it is still the one opened under this handle; false otherwise.
+    bool CloseIfOpenAs(HANDLE handle);
     bool IsOpen() const;
     // The open device's handle (compared with removal notices); null when closed.
     HANDLE DeviceHandle() const;
@@ -177,6 +179,9 @@ private:
     // Endpoints of an earlier opening: a transfer a worker still finishes on one of them after a
     // close or a new opening finds it alive (its device gone, so the transfer fails).
     std::vector<std::unique_ptr<CCyUSBEndPoint>> m_retired;
+    // Held by Open and Close: a transfer thread that lets go of the last endpoints of an opening
+    // closes its device while the main thread may open or close it.
+    std::recursive_mutex m_openLock;
     // Read by the bus's notice thread.
     std::mutex m_deviceLock;
     platform::usb::Device* m_openDevice = nullptr;
