@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 template class CEvStoreServer<CResultShop>;
 
@@ -199,7 +200,10 @@ CResultShop::ErrorListMap::value_type const* CResultShop::FindErrorEntry(int seq
 std::pair<CResultShop::const_iterator, CResultShop::const_iterator> CResultShop::FindErrorsForMode(int mode) const {
     if (mode == -1)
         return {m_errorList.begin(), m_errorList.end()};
-    return {m_errorList.lower_bound(ResultShopModeStart(mode)), m_errorList.lower_bound(ResultShopModeStart(mode + 1))};
+    // The largest mode id has no next mode: its range ends with the list.
+    const auto end = mode == std::numeric_limits<int>::max() ? m_errorList.end()
+                                                             : m_errorList.lower_bound(ResultShopModeStart(mode + 1));
+    return {m_errorList.lower_bound(ResultShopModeStart(mode)), end};
 }
 
 bool CResultShop::HasErrors(int mode) const {

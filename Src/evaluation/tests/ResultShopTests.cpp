@@ -2,6 +2,8 @@
 
 #include "Bellcove/ResourceEntry.h"
 
+#include <limits>
+
 using namespace verdantest;
 
 namespace {
@@ -80,6 +82,14 @@ TEST_F(ResultShopTest, HasErrorsLooksFromTheModesFirstKey) {
     EXPECT_FALSE(m_shop.HasErrors(5));
     EXPECT_EQ(Codes(3), std::vector<int>());
     EXPECT_EQ(Codes(-1).size(), 2u);
+
+    // The last mode id has no successor: its range runs to the end of the list.
+    const int last = std::numeric_limits<int>::max();
+    Add(Key(last), 3);
+    EXPECT_TRUE(m_shop.HasErrors(last));
+    EXPECT_EQ(Codes(last), std::vector<int>({3}));
+    EXPECT_EQ(m_shop.GetSeverityForMode(last), 3);
+    EXPECT_EQ(Codes(4), std::vector<int>({7}));
 }
 
 TEST_F(ResultShopTest, PlcCodesStopAtFiftyAndFollowTheEntries) {
