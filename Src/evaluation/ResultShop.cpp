@@ -172,7 +172,8 @@ void CResultShop::DeleteErrorEntries(int mode, QEval::sequencer_events_t event) 
         while (first != last)
             EraseEntry(first++);
         m_modeShadowMask[mode] = 0;
-    } else if (m_repetitionClearsErrors) {
+    } else if (m_repetitionClearsErrors && mode != -1) {
+        // An event is of one mode: with -1 none of the entries is, not even one keyed with mode -1.
         CQEvValueStore const* store = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
         if (store == nullptr)
             return;

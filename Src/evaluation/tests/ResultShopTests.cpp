@@ -157,6 +157,14 @@ TEST_F(ResultShopTest, DeleteErrorEntriesByModeAndEvent) {
         m_shop.DeleteErrorEntries(c.mode, QEval::sequencer_events_t(c.event));
         EXPECT_EQ(Codes(), c.left) << c.what;
     }
+    // A key whose mode part is -1 belongs to no mode an event could name.
+    const QClavis objectKey(-1, 1001, 1, 5, 150, -1);
+    StoreValue(objectKey, 22);
+    Sequencer().MeasurementRepetitionClearsErrors(true);
+    fill();
+    Add(objectKey, 20);
+    m_shop.DeleteErrorEntries(-1, QEval::se_end_measurement);
+    EXPECT_EQ(Codes(), std::vector<int>({20, 3, 7, 12, 7})) << "an event with mode -1 erases nothing";
 
     CEvStoreServer<CQEvValueStore>::Object().Release(-1);
     Sequencer().MeasurementRepetitionClearsErrors(true);
