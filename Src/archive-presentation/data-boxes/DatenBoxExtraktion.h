@@ -97,7 +97,7 @@ public:
     CSigCurveList grenzKurven;
     CSigPairsList paare;
     CSigPairsList grenzPaare;
-    // One row per source box; one limit row per limit curve.
+    // One row per curve taken; with any limit, one limit row per row, from the same source box.
     CSigCurveArray datenArray;
     CSigCurveArray grenzArray;
 };
