@@ -186,11 +186,13 @@ int CTypedSignal<T>::read(void const* buffer, size_t size) {
 
 template <class T>
 void CTypedSignal<T>::demux(unsigned channel, CTypedSignal& out, bool reshape) const {
+    // A channel past the mask's 32 bits or past the signal's channels selects none.
+    bool const held = channel < 32 && channel < channels();
     if (reshape)
-        out.reshape(*this, 1u << channel);
-    unsigned c = channels();
-    if (c == 0)
+        out.reshape(*this, held ? 1u << channel : 0u);
+    if (!held)
         return;
+    unsigned c = channels();
     // Frames of the samples actually held (an empty array holds none, whatever the description).
     unsigned frames = m_array.size() / c;
     if (frames == 0)

@@ -73,6 +73,11 @@ bool ProtocolItemReadText(CFile& file, CString& text) {
     return true;
 }
 
+CString const& EmptyText() {
+    static CString const empty;
+    return empty;
+}
+
 }  // namespace
 
 // ---- CMiniProtocolItem ----
@@ -86,6 +91,12 @@ CMiniProtocolItem::CMiniProtocolItem(CProtocolItem const& texts, CProtocolItem c
       m_specification(&texts.Specification()), m_key(&texts.Quinter()), m_user(user) {}
 
 void CMiniProtocolItem::swap(CMiniProtocolItem& other) { std::swap(*this, other); }
+
+CString const& CMiniProtocolItem::Unit() const { return m_unit != nullptr ? *m_unit : EmptyText(); }
+
+CString const& CMiniProtocolItem::Specification() const {
+    return m_specification != nullptr ? *m_specification : EmptyText();
+}
 
 // ---- CProtocolItem ----
 
@@ -130,8 +141,7 @@ CProtocolItem& CProtocolItem::operator=(CProtocolItem const& other) {
 }
 
 CProtocolItem& CProtocolItem::operator=(CMiniProtocolItem const& mini) {
-    if (mini.Key())
-        m_key = *mini.Key();
+    m_key = mini.Key() != nullptr ? *mini.Key() : CQuinterMFC();
     m_value = mini.Value();
     m_limit = mini.Limit();
     m_position = mini.Position();

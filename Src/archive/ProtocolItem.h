@@ -34,8 +34,9 @@ public:
     float Value() const { return m_value; }
     float Limit() const { return m_limit; }
     float Position() const { return m_position; }
-    CString const& Unit() const { return *m_unit; }
-    CString const& Specification() const { return *m_specification; }
+    // Empty for a default-made item, which refers to no protocol item.
+    CString const& Unit() const;
+    CString const& Specification() const;
     CQuinterMFC const* Key() const { return m_key; }
     void* User() const { return m_user; }
 

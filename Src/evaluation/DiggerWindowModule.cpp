@@ -197,8 +197,10 @@ void CDiggerWindowModule::PostCreate() {
     auto& shops = CEvStoreServer<CResultShop>::Object();
     m_values = values.MaxIndex() > 0 ? values.Store(-1) : nullptr;
     m_shop = shops.MaxIndex() > 0 ? shops.Store(-1) : nullptr;
-    if (m_values == nullptr || m_shop == nullptr)
-        Warn(Name() + L": no value store or result shop; the mosaic stays empty.");
+    if (m_values == nullptr)
+        Warn(VerdanFormatString(verdan_text::NoValueStore, Name()));
+    if (m_shop == nullptr)
+        Warn(VerdanFormatString(verdan_text::NoResultShop, Name()));
 }
 
 void CDiggerWindowModule::SetStores(CQEvValueStore* values, CResultShop* shop) {

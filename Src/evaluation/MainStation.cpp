@@ -20,6 +20,8 @@
 
 #include "platform/core/MessageBox.h"
 
+#include <limits>
+
 IMPLEMENT_DYNCREATE(CMainStation, CRailwayStation)
 
 namespace {
@@ -207,7 +209,10 @@ float CMainStation::SetPointPosition(CMeasuringResultScalar const& result) const
     int const mode = result.clavis().Mode();
     int const trigger = m_instance.TriggerId(result.clavis().Parameter());
     auto const& table = m_instance.TriggerParam();
-    auto const end = table.lower_bound(QIdx3(mode, trigger + 1, 0));
+    // The largest trigger id has no successor: its records run to the end of its own ids.
+    auto const end = trigger < std::numeric_limits<int>::max()
+                         ? table.lower_bound(QIdx3(mode, trigger + 1, 0))
+                         : table.upper_bound(QIdx3(mode, trigger, std::numeric_limits<int>::max()));
     for (auto it = table.lower_bound(QIdx3(mode, trigger, 0)); it != end; ++it)
         if (int const slot = setPoint.id2idx(it->second.SignalId); slot >= 0)
             return setPoint[static_cast<unsigned>(slot)];

@@ -18,6 +18,7 @@
 #include "Bellcove/SeaBase.h"
 #include "Runcible/CentralMessageService.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 
@@ -43,6 +44,14 @@ wchar_t const kDashes[] = L"----------------------------------------------------
 bool IsFunctionStep(CQtParamInstance const& instance, int step) {
     auto const found = instance.ModeProperty().find(QIdx1(step));
     return found != instance.ModeProperty().end() && (found->second.ModeTypeFlags & QVModeProps::modeFunction) != 0;
+}
+
+// A stored font size below the smallest becomes twice itself plus 4; sizes far below stay too
+// small (and are refused) without the doubling overflowing.
+int FromStoredFontSize(int size) {
+    if (size >= verdan::kReportFontMin)
+        return size;
+    return 2 * std::max(size, -verdan::kReportFontMax) + 4;
 }
 
 }  // namespace
@@ -167,8 +176,7 @@ void CReportWindowModule::Lookup(lookup::mode mode) {
         preferences->LookupString(mode, display, options.fontName, 1);
     }
     if (mode != lookup::write && mode != lookup::remove) {
-        if (options.fontSize < verdan::kReportFontMin)
-            options.fontSize = 2 * options.fontSize + 4;
+        options.fontSize = FromStoredFontSize(options.fontSize);
         if (options.fontSize < verdan::kReportFontMin || options.fontSize > verdan::kReportFontMax) {
             Warn(Name() + L": the font size must lie between 6 and 24; it stays as it was.");
             options.fontSize = m_options.fontSize;
@@ -330,6 +338,7 @@ long CReportWindowModule::OnPreferencesChanging(unsigned long number, void const
         verdan::ReportOptions options = m_options;
         preferences->LookupInt(lookup::readonly, display, options.fontSize, 0);
         preferences->LookupString(lookup::readonly, display, options.fontName, 1);
+        options.fontSize = FromStoredFontSize(options.fontSize);
         SetOptions(options);
     }
     // The font first: a window the switch opens takes it.

@@ -171,6 +171,18 @@ TEST(Signal, DemuxTransmuxAndMaskedCopies) {
     channelless.demux(0, untouched, false);
     channelless.transmux(0b1, untouched, 0, false);
     EXPECT_EQ(std::count(untouched.begin(), untouched.begin() + 5, -1), 5);
+
+    // A channel the signal does not have, within the mask's bits or past them, gives no channel.
+    for (unsigned channel : {4u, 31u, 32u, 33u, 40u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(channel);
+        CTypedSignal<int> out(Shape(5, 1));
+        four.demux(channel, out, true);
+        EXPECT_EQ(out.channels(), 0u);
+        EXPECT_EQ(out.elements(), 0u);
+        std::fill(untouched.begin(), untouched.begin() + 5, -1);
+        four.demux(channel, untouched, false);
+        EXPECT_EQ(std::count(untouched.begin(), untouched.begin() + 5, -1), 5);
+    }
 }
 
 TEST(Signal, IteratorsWalkChannelsAndAxes) {

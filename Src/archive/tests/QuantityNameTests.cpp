@@ -179,6 +179,14 @@ TEST(ProtocolItem, EvaluationResetAndCopies) {
     EXPECT_EQ(fromMini.Value(), 1.f);
     EXPECT_EQ(fromMini.Quinter(), source.Quinter());
     EXPECT_FALSE(fromMini.IsMeasured());
+    // A default-made mini item refers to nothing: no unit, no specification, no key.
+    fromMini.Unit(L"dB");
+    fromMini.Specification(L"spec");
+    fromMini = CMiniProtocolItem();
+    EXPECT_TRUE(fromMini.Unit().IsEmpty());
+    EXPECT_TRUE(fromMini.Specification().IsEmpty());
+    EXPECT_EQ(fromMini.Quinter(), CQuinterMFC());
+    EXPECT_EQ(fromMini.Value(), 0.f);
 }
 
 TEST(ProtocolItem, OrderingOfItems) {

@@ -149,6 +149,10 @@ TEST_F(AmpelModulTest, WithoutAShopOnlyTheCurrentModeIsMarked) {
     Command(mcRefreshReport, 0);
     EXPECT_EQ(m_ampel->Results().front().colour, QuarnDefs::color_yellow);
     EXPECT_FALSE(m_ampel->Results().front().measured);
+    m_capture->received.clear();
+    Command(mcEndOfTest, 0);
+    EXPECT_TRUE(m_capture->received.empty()) << "no verdict to show";
+    EXPECT_EQ(m_ampel->LightState(), CAmpelModul::lightOff);
 }
 
 TEST_F(AmpelModulTest, SignalLightPatternsByModeAndVerdict) {

@@ -700,19 +700,48 @@ TEST_F(DiggerWindowTest, LongNamesAreCut) {
     EXPECT_EQ(TileAt(0, 0).tip.GetLength(), 79);
 }
 
-TEST_F(DiggerWindowTest, WithoutStoresTheTilesStayEmpty) {
-    CEvStoreServer<CResultShop>::Object().Release(-1);
-    CEvStoreServer<CQEvValueStore>::Object().Release(-1);
-    StoreValue(QClavis(1, 1001, 1, 1, 150, 7), 8, 2, 10, 6);
-    OutputCapture capture;
-    BuildOpen();
-    ASSERT_EQ(capture.reports().size(), 1u);
-    EXPECT_EQ(capture.reports()[0].text, L"Digger: no value store or result shop; the mosaic stays empty.\n");
-    EXPECT_FALSE(m_digger->Tiles().empty());
-    for (verdan::DiggerTile const& tile : m_digger->Tiles())
-        EXPECT_TRUE(tile.header || tile.colour == 34) << tile.column << "," << tile.row;
-    Click(Item(L"Idle / Level RMS / Rotor A Housing / Mic"));
-    EXPECT_EQ(TileAt(0, 0).text2, CString(L"Idle  Level  RMS  Rotor A  Housing  Mic: not found"));
+TEST_F(DiggerWindowTest, EachMissingStoreSaysWhatStaysEmpty) {
+    wchar_t const* const noValues = L"Digger: no value store; the tiles of the mosaic stay empty.\n";
+    wchar_t const* const noShop = L"Digger: no result shop; the error list stays empty.\n";
+    wchar_t const* const noValuesDe = L"Digger: kein Wertespeicher; die Steine des Mosaiks bleiben leer.\n";
+    wchar_t const* const noShopDe = L"Digger: kein Ergebnisspeicher; die Fehlerliste bleibt leer.\n";
+    struct Case {
+        bool values;
+        bool shop;
+        LANGID language;
+        std::vector<std::wstring> messages;
+    } const cases[] = {
+        {false, false, 0, {noValues, noShop}},          {true, false, 0, {noShop}}, {false, true, 0, {noValues}},
+        {false, false, 0x0407, {noValuesDe, noShopDe}}, {true, true, 0, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values << c.shop << " " << c.language);
+        TearDown();
+        m_windows = DiggerWindowsStandIn();
+        SetUp();
+        if (!c.values)
+            CEvStoreServer<CQEvValueStore>::Object().Release(-1);
+        if (!c.shop)
+            CEvStoreServer<CResultShop>::Object().Release(-1);
+        StoreValue(QClavis(1, 1001, 1, 1, 150, 7), 8, 2, 10, 6);
+        platform::SetResourceLanguage(c.language);
+        OutputCapture capture;
+        BuildOpen();
+        platform::SetResourceLanguage(0);
+        std::vector<std::wstring> messages;
+        for (auto const& report : capture.reports())
+            messages.emplace_back(report.text);
+        EXPECT_EQ(messages, c.messages);
+        ASSERT_FALSE(m_digger->Tiles().empty());
+        if (c.values) {
+            EXPECT_EQ(TileAt(1, 1).colour, 12) << "the value is rated";
+            continue;
+        }
+        for (verdan::DiggerTile const& tile : m_digger->Tiles())
+            EXPECT_TRUE(tile.header || tile.colour == 34) << tile.column << "," << tile.row;
+        Click(Item(L"Idle / Level RMS / Rotor A Housing / Mic"));
+        EXPECT_EQ(TileAt(0, 0).text2, CString(L"Idle  Level  RMS  Rotor A  Housing  Mic: not found"));
+    }
 }
 
 TEST_F(DiggerWindowTest, WindowStateAndTheOpenAtStartPreference) {

@@ -15,6 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -109,6 +112,28 @@ TEST_F(MainStationTest, FinalScalarsTakeTheirPositionFromTheSetPoint) {
         }
         EXPECT_FLOAT_EQ(m_station.SetPointPosition(result), c.position) << c.slots.size();
     }
+}
+
+TEST_F(MainStationTest, ATriggerOfTheLargestIdListsOnlyItsOwnRecords) {
+    // The instrument parameter's trigger typed beyond the range of an int is read as the
+    // largest int; the trigger table of mode 3 has records of triggers 1 and 2 only.
+    std::string lake = ReadBytes(Fixture("learn.lake"));
+    std::string const row = "\t150 1 2\n";
+    ASSERT_NE(lake.find(row), std::string::npos);
+    lake.replace(lake.find(row), row.size(), "\t150 1 99999999999\n");
+    TempFolder folder;
+    WriteBytes(folder / "large.lake", lake);
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(folder.File("large.lake")));
+    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
+    ASSERT_EQ(m_instance.TriggerId(150), std::numeric_limits<int>::max());
+
+    CMeasuringResultScalar result = StationScalar(SingleKey(1), 50.0f);
+    for (auto const& [slot, id] : {std::pair<unsigned, int>{2, 22}, {5, 20}}) {
+        result.set_point().def(slot, id);
+        result.set_point()[slot] = static_cast<float>(slot) + 0.5f;
+    }
+    EXPECT_FLOAT_EQ(m_station.SetPointPosition(result), 0.0f);
 }
 
 TEST_F(MainStationTest, InputsSortResultsIntoTheirStores) {

@@ -343,6 +343,14 @@ TEST_F(ReportWindowTest, SettingsAreReadWithTheirRulesAndBadFontSizesAreRefused)
         module.Lookup(lookup::read);
         EXPECT_EQ(module.Options().fontSize, c.expected);
         EXPECT_EQ(output.reports().size(), c.refused ? 1u : 0u) << output.text();
+        // The changed preferences read the size by the same rules.
+        CReportWindowModule changed;
+        changed.SetUserIfName(L"Report");
+        changed.Create(L"Report", nullptr);
+        OutputCapture changedOutput;
+        changed.OnPreferencesChanging(1, nullptr, nullptr, nullptr);
+        EXPECT_EQ(changed.Options().fontSize, c.expected);
+        EXPECT_EQ(changedOutput.reports().size(), c.refused ? 1u : 0u) << changedOutput.text();
     }
     for (unsigned index = 0; index < 5; ++index)
         SetDisplay(index, index == 4 ? -5 : index == 0 ? 1 : 0);
