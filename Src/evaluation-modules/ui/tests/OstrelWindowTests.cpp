@@ -11,6 +11,7 @@
 #include "module-framework/TestRunState.h"
 
 #include "platform/core/Resources.h"
+#include "platform/ui/EditBrowse.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -216,6 +217,13 @@ TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
     CAqdefModuleDlgWindow* window = OpenWindow(*module);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->List().GetItemCount(), 9);
+    // The description file and the output folder are typed or browsed for.
+    auto const browse = [window](int id) {
+        auto const* edit = dynamic_cast<CMFCEditBrowseCtrl*>(window->GetDlgItem(id));
+        return edit != nullptr ? edit->GetMode() : CMFCEditBrowseCtrl::BrowseMode_None;
+    };
+    EXPECT_EQ(browse(CAqdefModuleDlgWindow::IdDescription), CMFCEditBrowseCtrl::BrowseMode_File);
+    EXPECT_EQ(browse(CAqdefModuleDlgWindow::IdFolder), CMFCEditBrowseCtrl::BrowseMode_Folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-aqdef.png")));
     auto* counter = static_cast<CButton*>(window->GetDlgItem(1099));
     ASSERT_NE(counter, nullptr);
