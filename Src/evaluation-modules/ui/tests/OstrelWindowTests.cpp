@@ -261,6 +261,23 @@ TEST_F(AqdefWindow, AnOpenWindowKeepsWhatWasTypedAndShowsEachTestObject) {
     McSetType(L"");
 }
 
+// The list's heads "Brenlo" and "Mode" read the same in German and in English.
+TEST_F(AqdefWindow, TheListHeadsReadTheSameInEitherLanguage) {
+    tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
+    auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
+    ASSERT_NE(module, nullptr);
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CAqdefModuleDlgWindow* window = OpenWindow(*module);
+        platform::SetResourceLanguage(0);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::wstring> heads = facettatest::ListColumnTitles(*window, CAqdefModuleDlgWindow::IdList);
+        heads.resize(2);
+        EXPECT_EQ(heads, (std::vector<std::wstring>{L"Brenlo", L"Mode"})) << language;
+        Click(*window, IDCANCEL);
+    }
+}
+
 // The maximum count is checked as the window's controls are read, in the user's language: a
 // refused value keeps the window open and applies nothing, 9999 and 0 are taken.
 TEST_F(AqdefWindow, AMaximumCountThatIsNoNumberOrAbove9999IsToldAndNothingApplied) {
