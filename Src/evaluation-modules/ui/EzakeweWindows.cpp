@@ -256,6 +256,8 @@ BOOL CAqdefModuleDlgWindow::OnInitDialog() {
     m_list.InsertColumn(0, OstrelLoadString(ostrel_text::Maker), LVCFMT_LEFT, 200);
     m_list.InsertColumn(1, OstrelLoadString(ostrel_text::Mode), LVCFMT_LEFT, 70);
     m_list.InsertColumn(2, OstrelLoadString(ostrel_text::Active), LVCFMT_LEFT, 55);
+    m_description.EnableFileBrowseButton();
+    m_folder.EnableFolderBrowseButton();
     if (auto* counts = static_cast<CComboBox*>(GetDlgItem(IdMaxCount)))
         for (wchar_t const* count : {L"19", L"99", L"999", L"9999"})
             counts->AddString(count);
@@ -300,6 +302,8 @@ void CAqdefModuleDlgWindow::ShowState(bool testObjectParts) {
 void CAqdefModuleDlgWindow::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdList, m_list);
+    DDX_Control(pDX, IdDescription, m_description);
+    DDX_Control(pDX, IdFolder, m_folder);
     DDX_Text(pDX, IdDescription, m_state.descriptionPath);
     DDX_Text(pDX, IdFolder, m_state.settings.folder);
     DDX_Text(pDX, IdBasename, m_state.settings.basename);

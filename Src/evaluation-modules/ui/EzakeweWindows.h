@@ -13,6 +13,8 @@
 
 #include "dialog-toolkit/ui/XListCtrl.h"
 
+#include "platform/ui/EditBrowse.h"
+
 #include "evaluation-modules/OstrelUiExport.h"
 
 namespace ostrelui {
@@ -116,6 +118,8 @@ private:
     CAqdefModuleDlg& m_state;
     bool m_read = false;
     CXListCtrl m_list;
+    CMFCEditBrowseCtrl m_description;
+    CMFCEditBrowseCtrl m_folder;
     CString m_title;
 };
 

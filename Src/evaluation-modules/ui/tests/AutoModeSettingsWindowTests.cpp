@@ -164,8 +164,9 @@ TEST_F(SettingsWindow, TheControlsShowTheSettingsAndApplyHandsThemToTheModule) {
     EXPECT_EQ(Activator().CurrentSettings().dwellBlocks, 10) << "OK applies";
 }
 
-// A row's empty signal choice reads "(not assigned)" in either language.
-TEST_F(SettingsWindow, TheEmptySignalChoiceReadsInEnglishInEitherLanguage) {
+// The list's heads, a row's empty signal choice "(not assigned)" and the German labels read the
+// same in either language.
+TEST_F(SettingsWindow, TheListTextsAndLabelsReadTheSameInEitherLanguage) {
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     W* window = &Open();
     for (LANGID const language :
@@ -179,6 +180,10 @@ TEST_F(SettingsWindow, TheEmptySignalChoiceReadsInEnglishInEitherLanguage) {
             window = Window();
             ASSERT_NE(window, nullptr);
         }
+        EXPECT_EQ(facettatest::ListColumnTitles(*window, W::IdList),
+                  (std::vector<std::wstring>{L"Dim.", L"Signal", L"Start", L"End", L"Step", L"Z/S"}));
+        EXPECT_EQ(facettatest::ControlText(*window, 1016), CString(L"Beteiligte Führungsgrößen:"));
+        EXPECT_EQ(facettatest::ControlText(*window, CProcModuleDialogWindow::IdApply), CString(L"Anwenden"));
         CXListCtrl& list = window->List();
         ASSERT_GT(list.GetItemCount(), 0);
         ASSERT_TRUE(list.SetComboSelection(0, S::col_signal, -1));

@@ -11,6 +11,7 @@
 #include "module-framework/TestRunState.h"
 
 #include "platform/core/Resources.h"
+#include "platform/ui/EditBrowse.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -216,6 +217,13 @@ TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
     CAqdefModuleDlgWindow* window = OpenWindow(*module);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->List().GetItemCount(), 9);
+    // The description file and the output folder are typed or browsed for.
+    auto const browse = [window](int id) {
+        auto const* edit = dynamic_cast<CMFCEditBrowseCtrl*>(window->GetDlgItem(id));
+        return edit != nullptr ? edit->GetMode() : CMFCEditBrowseCtrl::BrowseMode_None;
+    };
+    EXPECT_EQ(browse(CAqdefModuleDlgWindow::IdDescription), CMFCEditBrowseCtrl::BrowseMode_File);
+    EXPECT_EQ(browse(CAqdefModuleDlgWindow::IdFolder), CMFCEditBrowseCtrl::BrowseMode_Folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-aqdef.png")));
     auto* counter = static_cast<CButton*>(window->GetDlgItem(1099));
     ASSERT_NE(counter, nullptr);
@@ -251,6 +259,23 @@ TEST_F(AqdefWindow, AnOpenWindowKeepsWhatWasTypedAndShowsEachTestObject) {
     EXPECT_EQ(facettatest::ControlText(*window, CAqdefModuleDlgWindow::IdFolder), CString(L"/tmp/other"));
     McSetSerial(L"");
     McSetType(L"");
+}
+
+// The list's heads "Brenlo" and "Mode" read the same in German and in English.
+TEST_F(AqdefWindow, TheListHeadsReadTheSameInEitherLanguage) {
+    tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
+    auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
+    ASSERT_NE(module, nullptr);
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CAqdefModuleDlgWindow* window = OpenWindow(*module);
+        platform::SetResourceLanguage(0);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::wstring> heads = facettatest::ListColumnTitles(*window, CAqdefModuleDlgWindow::IdList);
+        heads.resize(2);
+        EXPECT_EQ(heads, (std::vector<std::wstring>{L"Brenlo", L"Mode"})) << language;
+        Click(*window, IDCANCEL);
+    }
 }
 
 // The maximum count is checked as the window's controls are read, in the user's language: a
