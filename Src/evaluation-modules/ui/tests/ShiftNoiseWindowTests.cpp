@@ -203,6 +203,22 @@ TEST_F(NoiseWindow, TheOpenStateIsKeptInThePreferenceSea) {
     EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"M-DialogOffen", 0, true)) << "closed at the end";
 }
 
+// The result list's heads exist in German only: either language shows them.
+TEST_F(NoiseWindow, TheResultListHeadsReadInGermanInEitherLanguage) {
+    BuildNoise();
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        Noise().OnPopupDialog();
+        platform::SetResourceLanguage(0);
+        CSchaltgeraeuschMessungDlgWindow* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(facettatest::ListColumnTitles(*window, CSchaltgeraeuschMessungDlgWindow::IdResults),
+                  (std::vector<std::wstring>{L"Spezifikation", L"Wert"}))
+            << language;
+        ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
+    }
+}
+
 TEST_F(NoiseWindow, ADialogOpenAtTheEndIsStoredAsOpen) {
     BuildNoise();
     Noise().OnPopupDialog();
@@ -259,6 +275,22 @@ TEST_F(StatusWindow, TheFieldsAndRowsFollowTheModulesDisplay) {
 
     ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
     EXPECT_FALSE(Activator().StatusDialog().Shown());
+}
+
+// The list's heads exist in German only (the signal's head is a name): either language shows them.
+TEST_F(StatusWindow, TheListHeadsReadInGermanInEitherLanguage) {
+    BuildActivator();
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        Activator().OnPopupDialog();
+        platform::SetResourceLanguage(0);
+        CAutoModeActivatorDlgWindow* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(facettatest::ListColumnTitles(*window, CAutoModeActivatorDlgWindow::IdList),
+                  (std::vector<std::wstring>{L"AppSignal", L"Wert", L"Zelle"}))
+            << language;
+        ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
+    }
 }
 
 TEST_F(StatusWindow, TheDialogOpensAfterTheStartWhenStoredAsOpenAndIsStoredAtTheEnd) {
