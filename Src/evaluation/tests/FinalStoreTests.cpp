@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -176,6 +177,14 @@ TEST(FinalScalarStore, EmptyPerMode) {
     EXPECT_EQ(store.empty(-1), store.empty());
     EXPECT_FALSE(store.empty(1));
     EXPECT_TRUE(store.empty(2));
+    EXPECT_FALSE(store.empty(3));
+    // The last mode has no next one to end its range.
+    const QClavis last(INT_MAX, 1001, 1, 2, 150, 7);
+    store.InsertValue(last, Value(1.0f), 1);
+    EXPECT_FALSE(store.empty(INT_MAX));
+    store.DeleteEntriesOfMode(INT_MAX, QEval::seNone);
+    EXPECT_TRUE(store.empty(INT_MAX));
+    EXPECT_TRUE(store.ToValidateMap().empty());
     EXPECT_FALSE(store.empty(3));
     store.PurgeStore();
     EXPECT_TRUE(store.empty());
