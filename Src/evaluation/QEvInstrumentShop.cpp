@@ -29,7 +29,11 @@ CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& l
     Add(std::make_unique<CCurveTrackDeviation>(&m_params, &m_values, &m_learn));
 }
 
-CQEvInstrumentShop::~CQEvInstrumentShop() = default;
+// The instruments go in reverse order of their construction.
+CQEvInstrumentShop::~CQEvInstrumentShop() {
+    while (!m_instruments.empty())
+        m_instruments.pop_back();
+}
 
 C2ndLevelInstrument& CQEvInstrumentShop::Add(std::unique_ptr<C2ndLevelInstrument> instrument) {
     m_instruments.push_back(std::move(instrument));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -177,6 +178,14 @@ TEST(FinalScalarStore, EmptyPerMode) {
     EXPECT_FALSE(store.empty(1));
     EXPECT_TRUE(store.empty(2));
     EXPECT_FALSE(store.empty(3));
+    // The last mode has no next one to end its range.
+    const QClavis last(INT_MAX, 1001, 1, 2, 150, 7);
+    store.InsertValue(last, Value(1.0f), 1);
+    EXPECT_FALSE(store.empty(INT_MAX));
+    store.DeleteEntriesOfMode(INT_MAX, QEval::seNone);
+    EXPECT_TRUE(store.empty(INT_MAX));
+    EXPECT_TRUE(store.ToValidateMap().empty());
+    EXPECT_FALSE(store.empty(3));
     store.PurgeStore();
     EXPECT_TRUE(store.empty());
 }
@@ -294,6 +303,39 @@ TEST(FinalCurveStore, CurvesHistoryAndAverages) {
     // The history itself is untouched by the averages.
     EXPECT_EQ(std::prev(last)->second.CurveData()[0], 6.0f);
     EXPECT_EQ(first->second.CurveData()[1], 3.0f);
+}
+
+// A history that a file can bring: negative sequence numbers, and a count that ran ahead of the
+// key's entries when one sequence number came twice. Every walk keeps to the key's own entries.
+TEST(FinalScalarStore, HistoryWalksKeepToTheirOwnKey) {
+    const QClavis before(3, 1001, 1, 2, 150, 6);
+    const QClavis after(3, 1001, 1, 2, 150, 8);
+    CQEvFinalScalarStore store;
+    store.HistoryDepth(5);
+    store.MAHistoryDepth(5);
+    auto object = [&](int sequence, std::vector<std::pair<QClavis, float>> const& values) {
+        for (auto const& [key, value] : values)
+            store.InsertValue(key, Value(value), 1);
+        store.CopyToHistoryStore(sequence);
+        store.validated();
+    };
+    object(-1, {{before, 100.0f}, {kA, 1.0f}, {after, 50.0f}});
+    object(0, {{kA, 2.0f}});
+    EXPECT_EQ(Sequences(store, kA), std::vector<int>{0}) << "the next key's negative sequences are not kA's";
+
+    object(0, {{kA, 3.0f}});
+    ASSERT_EQ(store.SectionCounterMap().at(kA), std::make_pair(0u, 3u));
+    ASSERT_TRUE(store.MAHistory(true));
+    EXPECT_EQ(store.ValueMap().at(kA).Value, 2.0f) << "the mean of kA's two entries, not of three";
+
+    store.HistoryDepth(1);
+    object(1, {{kA, 4.0f}});
+    auto const& history = store.ValueMapSectionHistory();
+    EXPECT_EQ(history.size(), 3u);
+    EXPECT_EQ(history.count(HistoryKey(before, -1)), 1u);
+    EXPECT_EQ(history.count(HistoryKey(kA, 1)), 1u);
+    EXPECT_EQ(history.count(HistoryKey(after, -1)), 1u);
+    EXPECT_EQ(store.SectionCounterMap().at(kA), std::make_pair(1u, 1u));
 }
 
 // Many keys in the history, of which each object lists a changing few: the copy keeps every

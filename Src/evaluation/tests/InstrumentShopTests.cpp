@@ -45,6 +45,18 @@ public:
     bool process(int) override { return true; }
 };
 
+// Notes its instrument number when it goes.
+class InstrumentShopGone : public C2ndLevelInstrument {
+public:
+    InstrumentShopGone(int instrument, CQtParamInstance& params, CQEvValueStore& store, std::vector<int>& gone)
+        : C2ndLevelInstrument(instrument, &params, &store), m_gone(gone) {}
+    ~InstrumentShopGone() override { m_gone.push_back(m_instrument); }
+    bool process(int) override { return false; }
+
+private:
+    std::vector<int>& m_gone;
+};
+
 // CBinOp with nothing to compute.
 class InstrumentShopBinOp : public CBinOp {
 public:
@@ -107,6 +119,14 @@ TEST_F(InstrumentShopTest, EndlessFeedingStopsAtFiftyPasses) {
     EXPECT_EQ(reports[0].text, L"CQEvInstrumentShop::Calculate(): the instruments still computed new values after 50 "
                                L"passes; calculation stopped.\n");
     EXPECT_EQ(reports[0].style, PrWin::StyleAlarm);
+}
+
+TEST_F(InstrumentShopTest, InstrumentsGoInReverseOrder) {
+    std::vector<int> gone;
+    for (int instrument : {101, 102, 103})
+        m_shop->Add(std::make_unique<InstrumentShopGone>(instrument, m_shop->Params(), *m_values, gone));
+    m_shop.reset();
+    EXPECT_EQ(gone, (std::vector<int>{103, 102, 101}));
 }
 
 TEST_F(InstrumentShopTest, OutputKeysAndBinaryOperands) {
