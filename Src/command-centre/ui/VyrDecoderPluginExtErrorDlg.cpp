@@ -60,6 +60,7 @@ void SetFloat(CWnd& window, int id, float value) {
     window.SetDlgItemText(id, text);
 }
 
+using pluvetui::Check;
 using pluvetui::Checked;
 using pluvetui::Enable;
 
@@ -96,11 +97,23 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
         if (codes[static_cast<size_t>(row)] < 1)
             box->SetCurSel(-1);
     }
-    SetFloat(*this, IdValue, 0.0f);
-    SetFloat(*this, IdLimit, 0.0f);
-    SetFloat(*this, IdPosition, 0.0f);
+    ShowValues();
     Enable();
     return TRUE;
+}
+
+void CVyrDecoderPluginExtErrorDlg::TakeValues() {
+    m_useValues = Checked(*this, IdUseValues);
+    m_value = EditFloat(*this, IdValue);
+    m_limit = EditFloat(*this, IdLimit);
+    m_position = EditFloat(*this, IdPosition);
+}
+
+void CVyrDecoderPluginExtErrorDlg::ShowValues() {
+    Check(*this, IdUseValues, m_useValues);
+    SetFloat(*this, IdValue, m_value);
+    SetFloat(*this, IdLimit, m_limit);
+    SetFloat(*this, IdPosition, m_position);
 }
 
 void CVyrDecoderPluginExtErrorDlg::Enable() {
@@ -120,15 +133,14 @@ int CVyrDecoderPluginExtErrorDlg::SelectedCode(int row) {
 }
 
 void CVyrDecoderPluginExtErrorDlg::SendRow(int row, bool clear) {
+    TakeValues();
     int const code = SelectedCode(row);
     m_plugin.SetManualCode(row, code);
     if (code < 1)
         return;
-    m_plugin.SendCode(code, clear, Checked(*this, IdUseValues), EditFloat(*this, IdValue), EditFloat(*this, IdLimit),
-                      EditFloat(*this, IdPosition));
-    SetFloat(*this, IdValue, 0.0f);
-    SetFloat(*this, IdLimit, 0.0f);
-    SetFloat(*this, IdPosition, 0.0f);
+    m_plugin.SendCode(code, clear, m_useValues, m_value, m_limit, m_position);
+    m_value = m_limit = m_position = 0.0f;
+    ShowValues();
 }
 
 BOOL CVyrDecoderPluginExtErrorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -148,6 +160,7 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVyrDecoderPluginExtErrorDlg::OnOK() {
+    TakeValues();
     auto codes = m_plugin.ManualCodes();
     for (int row = 0; row < 5; ++row)
         if (int const code = SelectedCode(row); code > 0)

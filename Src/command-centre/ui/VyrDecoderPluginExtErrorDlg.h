@@ -32,6 +32,14 @@ private:
     int SelectedCode(int row);
     void SendRow(int row, bool clear);
     void Enable();
+    // The check box and the three values into the window, and back into the controls.
+    void TakeValues();
+    void ShowValues();
     CVyrDecoderPluginExtError& m_plugin;
     bool m_defaultEntry = false;
+    // Kept while the window is closed, shown again when it opens.
+    bool m_useValues = false;
+    float m_value = 0.0f;
+    float m_limit = 0.0f;
+    float m_position = 0.0f;
 };
