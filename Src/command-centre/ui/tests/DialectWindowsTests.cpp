@@ -22,6 +22,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/ComboBox.h"
@@ -163,6 +164,19 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
         EXPECT_GE(place(id).top, place(CVyrDecoderPluginGetValuesDlg::IdNames).bottom) << id;
     }
     EXPECT_EQ(client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom, gapBefore);
+
+    // An emptied field holds no number: OK prompts, keeps the window open and the precision.
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CVyrDecoderPluginGetValuesDlg::IdPrecision, L"");
+    DialectClick(*window, IDOK);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(boxes, std::vector<CString>{L"Please enter an integer."});
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(values->ValueFormat(), CString(L" %7.3f"));
     DialectClick(*window, IDCANCEL);
     EXPECT_FALSE(window->IsWindow());
     CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
