@@ -27,18 +27,17 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     int SelectedCode(int row);
     void SendRow(int row, bool clear);
     void Enable();
-    // The check box and the three values into the window, and back into the controls.
-    void TakeValues();
-    void ShowValues();
     CVyrDecoderPluginExtError& m_plugin;
     bool m_defaultEntry = false;
-    // Kept while the window is closed, shown again when it opens.
-    bool m_useValues = false;
+    // The check box and the three values, kept while the window is closed and shown again when
+    // it opens; a send and OK take them from the controls.
+    int m_useValues = 0;
     float m_value = 0.0f;
     float m_limit = 0.0f;
     float m_position = 0.0f;

@@ -269,6 +269,18 @@ TEST_F(DialectWindows, ExternalErrorWindowKeepsItsValuesWhileClosed) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].text, L"12 1.5 0 0");
     EXPECT_EQ(calls[1].text, L"12 0 4 0");
+
+    // A used value that is no number is not sent as 0: a prompt, and nothing is sent.
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdValue, L"abc");
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[0]);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(boxes, std::vector<CString>{L"Please enter a number."});
+    EXPECT_EQ(calls.size(), 2u);
     DialectClick(*window, IDCANCEL);
 }
 
