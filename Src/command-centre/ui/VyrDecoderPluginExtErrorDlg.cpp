@@ -10,8 +10,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
-#include <cwchar>
-
 namespace {
 
 using namespace pluvetui::template_styles;
@@ -47,18 +45,6 @@ DialogTemplate ExtErrorTemplate() {
 }
 const DialogTemplate kExtErrorTemplate = ExtErrorTemplate();
 const platform::ui::DialogTemplateRegistration g_extErrorTemplate(ED::kTemplateId, kExtErrorTemplate);
-
-float EditFloat(CWnd& window, int id) {
-    CString text;
-    window.GetDlgItemText(id, text);
-    return std::wcstof(text.GetString(), nullptr);
-}
-
-void SetFloat(CWnd& window, int id, float value) {
-    CString text;
-    text.Format(L"%g", static_cast<double>(value));
-    window.SetDlgItemText(id, text);
-}
 
 using pluvetui::Checked;
 using pluvetui::Enable;
@@ -96,11 +82,19 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
         if (codes[static_cast<size_t>(row)] < 1)
             box->SetCurSel(-1);
     }
-    SetFloat(*this, IdValue, 0.0f);
-    SetFloat(*this, IdLimit, 0.0f);
-    SetFloat(*this, IdPosition, 0.0f);
     Enable();
     return TRUE;
+}
+
+void CVyrDecoderPluginExtErrorDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialectWnd::DoDataExchange(pDX);
+    DDX_Check(pDX, IdUseValues, m_useValues);
+    // The values count only while they are used.
+    if (!pDX->m_bSaveAndValidate || m_useValues != 0) {
+        DDX_Text(pDX, IdValue, m_value);
+        DDX_Text(pDX, IdLimit, m_limit);
+        DDX_Text(pDX, IdPosition, m_position);
+    }
 }
 
 void CVyrDecoderPluginExtErrorDlg::Enable() {
@@ -120,15 +114,15 @@ int CVyrDecoderPluginExtErrorDlg::SelectedCode(int row) {
 }
 
 void CVyrDecoderPluginExtErrorDlg::SendRow(int row, bool clear) {
+    if (!UpdateData(TRUE))
+        return;
     int const code = SelectedCode(row);
     m_plugin.SetManualCode(row, code);
     if (code < 1)
         return;
-    m_plugin.SendCode(code, clear, Checked(*this, IdUseValues), EditFloat(*this, IdValue), EditFloat(*this, IdLimit),
-                      EditFloat(*this, IdPosition));
-    SetFloat(*this, IdValue, 0.0f);
-    SetFloat(*this, IdLimit, 0.0f);
-    SetFloat(*this, IdPosition, 0.0f);
+    m_plugin.SendCode(code, clear, m_useValues != 0, m_value, m_limit, m_position);
+    m_value = m_limit = m_position = 0.0f;
+    UpdateData(FALSE);
 }
 
 BOOL CVyrDecoderPluginExtErrorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -148,6 +142,8 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVyrDecoderPluginExtErrorDlg::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
     auto codes = m_plugin.ManualCodes();
     for (int row = 0; row < 5; ++row)
         if (int const code = SelectedCode(row); code > 0)

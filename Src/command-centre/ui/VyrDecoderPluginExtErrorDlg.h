@@ -27,6 +27,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     int SelectedCode(int row);
@@ -34,4 +35,10 @@ private:
     void Enable();
     CVyrDecoderPluginExtError& m_plugin;
     bool m_defaultEntry = false;
+    // The check box and the three values, kept while the window is closed and shown again when
+    // it opens; a send and OK take them from the controls.
+    int m_useValues = 0;
+    float m_value = 0.0f;
+    float m_limit = 0.0f;
+    float m_position = 0.0f;
 };

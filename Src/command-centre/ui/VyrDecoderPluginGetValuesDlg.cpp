@@ -52,6 +52,7 @@ CVyrDecoderPluginGetValuesDlg::CVyrDecoderPluginGetValuesDlg(CVyrDecoderPluginGe
 CVyrDecoderPluginGetValuesDlg::~CVyrDecoderPluginGetValuesDlg() = default;
 
 BOOL CVyrDecoderPluginGetValuesDlg::OnInitDialog() {
+    m_precision = m_plugin.Precision();
     CDialog3d::OnInitDialog();
     SetWindowText(m_plugin.UserIfName());
     m_list = std::make_unique<CListCtrl>();
@@ -80,9 +81,8 @@ BOOL CVyrDecoderPluginGetValuesDlg::OnInitDialog() {
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdSpin))) {
         spin->SetBuddy(GetDlgItem(IdPrecision));
         spin->SetRange(0, 7);
-        spin->SetPos(m_plugin.Precision());
+        spin->SetPos(m_precision);
     }
-    SetDlgItemInt(IdPrecision, static_cast<UINT>(m_plugin.Precision()), FALSE);
     D3dLayoutChild(IdNames, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     for (int id : {int(IdOptions), int(IdPrecisionLabel), int(IdPrecision), int(IdSpin)})
         D3dLayoutChild(id, CEdges::BOTTOM_LEFT());
@@ -99,10 +99,17 @@ void CVyrDecoderPluginGetValuesDlg::OnSize(UINT type, int cx, int cy) {
         FitColumns(*m_list, 4);
 }
 
-void CVyrDecoderPluginGetValuesDlg::TakePrecision() {
-    int precision = static_cast<int>(GetDlgItemInt(IdPrecision, nullptr, FALSE));
-    precision = precision < 0 ? 0 : precision > 7 ? 7 : precision;
-    m_plugin.OnDialogNotify(precision);
+void CVyrDecoderPluginGetValuesDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialectWnd::DoDataExchange(pDX);
+    DDX_Text(pDX, IdPrecision, m_precision);
+}
+
+bool CVyrDecoderPluginGetValuesDlg::TakePrecision() {
+    if (!UpdateData(TRUE))
+        return false;
+    m_precision = m_precision < 0 ? 0 : m_precision > 7 ? 7 : m_precision;
+    m_plugin.OnDialogNotify(m_precision);
+    return true;
 }
 
 BOOL CVyrDecoderPluginGetValuesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -114,6 +121,6 @@ BOOL CVyrDecoderPluginGetValuesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVyrDecoderPluginGetValuesDlg::OnOK() {
-    TakePrecision();
-    Close();
+    if (TakePrecision())
+        Close();
 }

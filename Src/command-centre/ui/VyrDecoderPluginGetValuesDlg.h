@@ -30,11 +30,14 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void TakePrecision();
+    // The typed precision to the plug-in; false, with a prompt, when the field holds no number.
+    bool TakePrecision();
     CVyrDecoderPluginGetValues& m_plugin;
     std::unique_ptr<CListCtrl> m_list;
+    int m_precision = 0;
 };

@@ -22,6 +22,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/ComboBox.h"
@@ -76,6 +77,12 @@ struct ExtErrorRig {
         rig.centre.results[25] = 1;
     }
     ~ExtErrorRig() { CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes"); }
+    // Opens the window as the module does; null when it is not shown.
+    CVyrDecoderPluginExtErrorDlg* Open() {
+        errors->OnPopupDialog();
+        auto* window = static_cast<CVyrDecoderPluginExtErrorDlg*>(DialectWindow(*errors));
+        return window != nullptr && window->IsWindow() ? window : nullptr;
+    }
     DialectWindowTables tables;
     CVyrDecoderPluginExtError* errors = nullptr;
     DecoderRig rig;
@@ -157,6 +164,19 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
         EXPECT_GE(place(id).top, place(CVyrDecoderPluginGetValuesDlg::IdNames).bottom) << id;
     }
     EXPECT_EQ(client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom, gapBefore);
+
+    // An emptied field holds no number: OK prompts, keeps the window open and the precision.
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CVyrDecoderPluginGetValuesDlg::IdPrecision, L"");
+    DialectClick(*window, IDOK);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(boxes, std::vector<CString>{L"Please enter an integer."});
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(values->ValueFormat(), CString(L" %7.3f"));
     DialectClick(*window, IDCANCEL);
     EXPECT_FALSE(window->IsWindow());
     CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
@@ -216,6 +236,52 @@ TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
     rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
     EXPECT_EQ(rig.centre.calls.back().text, L"1");
+}
+
+// The check box and the three values belong to the window, not to one opening of it: a send
+// and OK take them, Cancel does not.
+TEST_F(DialectWindows, ExternalErrorWindowKeepsItsValuesWhileClosed) {
+    ExtErrorRig ext;
+    CVyrDecoderPluginExtErrorDlg* window = ext.Open();
+    ASSERT_NE(window, nullptr);
+    static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[0]))->SetCurSel(1);
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::IdUseValues);
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdValue, L"1.5");
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[0]);
+    DialectClick(*window, IDCANCEL);
+
+    ASSERT_EQ(ext.Open(), window);
+    EXPECT_EQ(window->IsDlgButtonChecked(CVyrDecoderPluginExtErrorDlg::IdUseValues), static_cast<UINT>(BST_CHECKED));
+    EXPECT_TRUE(ControlEnabled(*window, CVyrDecoderPluginExtErrorDlg::IdValue));
+    EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdValue), CString(L"0")) << "reset by the send";
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdLimit, L"4");
+    DialectClick(*window, IDOK);
+
+    ASSERT_EQ(ext.Open(), window);
+    EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdLimit), CString(L"4")) << "taken by OK";
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdPosition, L"9");
+    DialectClick(*window, IDCANCEL);
+
+    ASSERT_EQ(ext.Open(), window);
+    EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdPosition), CString(L"0")) << "Cancel takes nothing";
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[0]);
+    auto const& calls = ext.rig.centre.calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, L"12 1.5 0 0");
+    EXPECT_EQ(calls[1].text, L"12 0 4 0");
+
+    // A used value that is no number is not sent as 0: a prompt, and nothing is sent.
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdValue, L"abc");
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[0]);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(boxes, std::vector<CString>{L"Please enter a number."});
+    EXPECT_EQ(calls.size(), 2u);
+    DialectClick(*window, IDCANCEL);
 }
 
 TEST_F(DialectWindows, ExternalErrorRemoteControlOnTheOpenWindowWorksItsRow) {
