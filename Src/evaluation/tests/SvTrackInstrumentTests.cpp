@@ -564,6 +564,20 @@ TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
     EXPECT_EQ(Texts(again).size(), 3u);
 }
 
+// A reference interval whose cells hold no point of the source track stores no mean.
+TEST_F(SvTrackTest, ReferenceIntervalWithoutPointsStoresNothing) {
+    CTrackTracks tracks(&m_instance, m_values.get());
+    tracks.OnInsertCandidate();
+    InsertTrack(152, {1.0f, 2.0f, 3.0f}, 7, 1);
+    OutputCapture output;
+    tracks.process(1);
+    EXPECT_TRUE(ScalarTrack(*m_values, SvTrackKey(11000, 756)).empty());
+    const std::vector<std::wstring> texts = Texts(output);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        L"CTrackTracks::ReferenceInterval(): No points in the reference interval for"),
+              texts.end());
+}
+
 // An "rpm" axis divides 60 by 2 pi centre instead of 1; an axis in another unit is refused.
 TEST_F(SvTrackTest, IntegrationOverTheSpeedAxisUnit) {
     CTrackTracks tracks(&m_instance, m_values.get());
