@@ -1,4 +1,5 @@
 #include "evaluation/QEvalHelpers.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include "PublishedStates.h"
 #include "SeaTestSupport.h"
@@ -212,6 +213,7 @@ TEST_F(HelperLakeTest, SpectralHatLimitsPolygonsAndMessages) {
     ASSERT_EQ(QEval::GeneratePolygonCurve(m_instance, INT_MAX, polygon), 2u) << "the largest polygon id";
     EXPECT_EQ(polygon.Point(0), 1.0f);
     EXPECT_EQ(polygon.Point(1), 2.0f);
+    EXPECT_EQ(QInstrumentFrame::PolygonPoints(m_instance, INT_MAX).size(), 2u);
     std::vector<std::pair<float, float>> expected;
     for (auto const& [key, point] : m_instance.IpPolygonValues())
         if (key.first == 7)
