@@ -4,6 +4,8 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <climits>
+
 namespace QInstrumentFrame {
 
 namespace {
@@ -77,7 +79,7 @@ void TrackWriter::Put(int64_t position, float value, CMeasuringUnit const& unit,
 std::vector<CVPoint> PolygonPoints(CQtParamInstance const& params, int polygon) {
     std::vector<CVPoint> points;
     auto const& table = params.IpPolygonValues();
-    const auto end = table.lower_bound({polygon + 1, 0});
+    const auto end = polygon == INT_MAX ? table.end() : table.lower_bound({polygon + 1, 0});
     for (auto it = table.lower_bound({polygon, 0}); it != end; ++it)
         points.push_back(it->second);
     return points;

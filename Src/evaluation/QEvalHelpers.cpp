@@ -5,6 +5,7 @@
 #include "Runcible/SCSClient.h"
 #include "Sibrant/VisDataPolygon.h"
 
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 
@@ -113,13 +114,13 @@ bool CInstrumentTimesliceAssociator::state_matches(SignalBase::measuring_expire_
 bool CInstrumentTimesliceAssociator::state_starts(SignalBase::measuring_expire_t expire, CSCSClient const& client) {
     CSCSClient::result_t result{};
     bool active = false;
-    return SliceState(static_cast<int>(expire), client, result, active) && result.valid && active;
+    return SliceState(static_cast<int>(expire), client, result, active) && result.changed && active;
 }
 
 bool CInstrumentTimesliceAssociator::state_ends(SignalBase::measuring_expire_t expire, CSCSClient const& client) {
     CSCSClient::result_t result{};
     bool active = false;
-    return SliceState(static_cast<int>(expire), client, result, active) && result.valid && !active;
+    return SliceState(static_cast<int>(expire), client, result, active) && result.changed && !active;
 }
 
 namespace QEval {
@@ -157,7 +158,7 @@ unsigned GeneratePolygonCurve(CQtParamInstance const& instance, int polygon, CVi
     if (polygon == -1)
         return 0;
     auto const& points = instance.IpPolygonValues();
-    const auto end = points.lower_bound({polygon + 1, 0});
+    const auto end = polygon == INT_MAX ? points.end() : points.lower_bound({polygon + 1, 0});
     for (auto it = points.lower_bound({polygon, 0}); it != end; ++it)
         out.AddPoint(it->second.x, it->second.y);
     out.PolygonCompleted(1);

@@ -1,4 +1,5 @@
 #include "evaluation/QEvalHelpers.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include "PublishedStates.h"
 #include "SeaTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +110,31 @@ TEST_F(StateTest, SlicesFollowTheMachines) {
     EXPECT_FALSE(Associator::state_ends(Expire(3), m_client));
 }
 
+// A key that sets a machine to the state it already has neither starts nor ends its slice.
+TEST_F(StateTest, RepeatedStateNeitherStartsNorEnds) {
+    struct Step {
+        const wchar_t* command;
+        long arg;
+        int expire;
+        bool starts, ends;
+    } const steps[] = {
+        {L"StartAcousticMeasurement", 0, 1, true, false},
+        {L"StartAcousticMeasurement", 0, 1, false, false},
+        {L"StopAcousticMeasurement", 0, 1, false, true},
+        {L"StopAcousticMeasurement", 0, 1, false, false},
+        {L"BeginMode", 5, 2, true, false},
+        {L"BeginMode", 5, 2, false, false},
+        {L"EndMode", 0, 2, false, true},
+        {L"EndMode", 0, 2, false, false},
+    };
+    for (Step const& s : steps) {
+        Command(s.command, s.arg);
+        const std::string what = platform::ToUtf8(CString(s.command));
+        EXPECT_EQ(Associator::state_starts(Expire(s.expire), m_client), s.starts) << what;
+        EXPECT_EQ(Associator::state_ends(Expire(s.expire), m_client), s.ends) << what;
+    }
+}
+
 namespace {
 
 // Dunmere's derived-lookup lake with calculation parameter 8 (hat target) for two parameters.
@@ -118,6 +145,9 @@ protected:
         const size_t at = lake.find('\n', lake.find("<TIpCalcParameter>: {"));
         ASSERT_NE(at, std::string::npos);
         lake.insert(at + 1, "\t150 8 12abc\n\t151 8 abc\n");
+        const size_t polygons = lake.find('\n', lake.find("<TIpPolygonValue>: {"));
+        ASSERT_NE(polygons, std::string::npos);
+        lake.insert(polygons + 1, "\t2147483647 1 10\n\t2147483647 2 20\n");
         WriteBytes(m_folder / "hat.lake", lake);
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(m_folder.File("hat.lake")));
@@ -180,6 +210,10 @@ TEST_F(HelperLakeTest, SpectralHatLimitsPolygonsAndMessages) {
     CVisDataPolygon polygon;
     EXPECT_EQ(QEval::GeneratePolygonCurve(m_instance, -1, polygon), 0u);
     EXPECT_EQ(QEval::GeneratePolygonCurve(m_instance, 99, polygon), 0u);
+    ASSERT_EQ(QEval::GeneratePolygonCurve(m_instance, INT_MAX, polygon), 2u) << "the largest polygon id";
+    EXPECT_EQ(polygon.Point(0), 1.0f);
+    EXPECT_EQ(polygon.Point(1), 2.0f);
+    EXPECT_EQ(QInstrumentFrame::PolygonPoints(m_instance, INT_MAX).size(), 2u);
     std::vector<std::pair<float, float>> expected;
     for (auto const& [key, point] : m_instance.IpPolygonValues())
         if (key.first == 7)

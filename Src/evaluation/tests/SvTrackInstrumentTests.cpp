@@ -564,6 +564,42 @@ TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
     EXPECT_EQ(Texts(again).size(), 3u);
 }
 
+// A reference interval whose cells hold no point of the source track stores no mean.
+TEST_F(SvTrackTest, ReferenceIntervalWithoutPointsStoresNothing) {
+    CTrackTracks tracks(&m_instance, m_values.get());
+    tracks.OnInsertCandidate();
+    InsertTrack(152, {1.0f, 2.0f, 3.0f}, 7, 1);
+    OutputCapture output;
+    tracks.process(1);
+    EXPECT_TRUE(ScalarTrack(*m_values, SvTrackKey(11000, 756)).empty());
+    const std::vector<std::wstring> texts = Texts(output);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        L"CTrackTracks::ReferenceInterval(): No points in the reference interval for"),
+              texts.end());
+}
+
+// Without a point after the interval's end the second mean point takes the source track's own
+// context and expiry.
+TEST_F(SvTrackTest, ReferenceIntervalEndingAtTheTrackEnd) {
+    CTrackTracks tracks(&m_instance, m_values.get());
+    tracks.OnInsertCandidate();
+    auto& store = m_values->TrackScalarStore();
+    store.InsertValue(SvTrackKey(2001, 152), 2, 1.0f, Pa(), 0x02, SignalBase::measuring_expire_t(1), 1);
+    for (int cell = 3; cell <= 6; ++cell)
+        store.InsertValue(SvTrackKey(2001, 152), cell, 3.0f, Pa(), 0x12, SignalBase::measuring_expire_t(2), 1);
+    OutputCapture output;
+    tracks.process(1);
+    const auto track = store.ValueMap().find(QIdx1(store.KeyOfQuinter(SvTrackKey(11000, 756))));
+    ASSERT_NE(track, store.ValueMap().end());
+    auto const& points = track->second.Points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points.begin()->second.Value, 2.6f);
+    for (auto const& [position, point] : points) {
+        EXPECT_EQ(point.context(), 0x02u) << position;
+        EXPECT_EQ(point.expire(), SignalBase::measuring_expire_t(1)) << position;
+    }
+}
+
 // An "rpm" axis divides 60 by 2 pi centre instead of 1; an axis in another unit is refused.
 TEST_F(SvTrackTest, IntegrationOverTheSpeedAxisUnit) {
     CTrackTracks tracks(&m_instance, m_values.get());
