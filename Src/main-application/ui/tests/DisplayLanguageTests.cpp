@@ -286,8 +286,8 @@ TEST_P(DisplayLanguage, TheManualsAreThoseOfTheLanguage) {
     EXPECT_EQ(address.Find(L"/de/") != -1, Language() == kGerman) << maintest::Narrow(address);
 }
 
-// The edit context menu, the About box's legal notice and the message of an escaped exception
-// (English only) read in the language.
+// The edit context menu, the About box's legal notice, the question before a project switch during a
+// test run and the message of an escaped exception (English only) read in the language.
 TEST_P(DisplayLanguage, TheEditMenuTheLegalNoticeAndTheExceptionMessageReadInTheLanguage) {
     const bool german = Language() == kGerman;
     CMenu menu;
@@ -309,6 +309,9 @@ TEST_P(DisplayLanguage, TheEditMenuTheLegalNoticeAndTheExceptionMessageReadInThe
         german ? L"\n\u00a9 Brenlo. Alle Rechte vorbehalten." : L"\n\u00a9 Brenlo. All rights reserved.";
     EXPECT_EQ(about.Text().Right(notice.GetLength()), notice) << maintest::Narrow(about.Text());
     EXPECT_EQ(SonvaraLoadString(sonvara_text::UncaughtException), CString(L"Uncaught exception fly by:\n"));
+    EXPECT_EQ(SonvaraLoadString(sonvara_text::SwitchDuringTestRun),
+              CString(german ? L"Ein Pr\u00fcflauf ist im Gange. Ihn zur\u00fccksetzen und zum Projekt\n%1 wechseln?"
+                             : L"A test run is in progress. Reset it and switch to the project\n%1?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DisplayLanguage, ::testing::Values(kGerman, kEnglish),
