@@ -16,6 +16,7 @@ the screen, texts of rows, cells, menus, tabs, buttons and labels), which the ch
 by; screenshots are for what only pixels show.
 """
 import atexit
+import errno
 import itertools
 import json
 import os
@@ -172,8 +173,19 @@ class Session:
             if time.monotonic() > end:
                 raise SessionError("the program %d does not answer for its windows (no %s)" % (pid, fifo))
             time.sleep(0.1)
-        # Opened without waiting: the program holds the FIFO open itself.
-        writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        # Opened without waiting: the program holds the FIFO open itself, from just after it made
+        # it (no reader yet: ENXIO, tried again).
+        while True:
+            try:
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+                break
+            except OSError as error:
+                if error.errno != errno.ENXIO:
+                    raise
+                if time.monotonic() > end:
+                    raise SessionError("the program %d does not read its requests for its windows (%s)" %
+                                       (pid, fifo)) from error
+                time.sleep(0.05)
         try:
             os.write(writer, (request + "\n").encode())
         finally:
