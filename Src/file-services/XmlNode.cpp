@@ -379,12 +379,31 @@ int CreateDocumentNode(xml::Doc* doc, xml::Node* element, CXmlNode& node, xml::N
     return count;
 }
 
+// The first character of the written text that XML 1.0 cannot hold in any form (a control
+// character other than tab, line feed and carriage return, U+FFFE, U+FFFF); 0 when none.
+unsigned ForbiddenCharacter(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return byte;
+        if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE)
+            return 0xFFFEu | (static_cast<unsigned char>(text[i + 2]) & 1u);
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool CXmlDocument::SaveDocument(const CString& fileName) {
     const std::optional<std::string> text = xml::Serialize(m_engine->document.get());
     if (!text)
         _com_issue_error(E_OUTOFMEMORY);
+    // Written as it is, no reader would take the file back.
+    if (const unsigned forbidden = ForbiddenCharacter(*text); forbidden != 0) {
+        m_message.Format(platform::LoadLibraryString(20), fileName.GetString(), forbidden);
+        return false;
+    }
     bool saved = false;
     CAtomicFile file;
     CFileException openError;

@@ -206,6 +206,57 @@ TEST(XmlNode, WriteFailureKeepsTheTreeAndExplains) {
     EXPECT_EQ(document.RootNode()->SubNodes().GetCount(), 1);
 }
 
+// A name or text that holds a character XML cannot hold is not written: the file that was there
+// stays, and the message names the file and the character.
+TEST(XmlNode, ACharacterXmlCannotHoldIsNotWritten) {
+    struct Case {
+        const wchar_t* text;
+        bool inAttribute;
+        LANGID language;
+        const wchar_t* message;  // after the file name
+    } const cases[] = {
+        {L"Mic\u00011", false, LANG_ENGLISH,
+         L": not written: a name or text holds the character U+0001, which XML cannot hold."},
+        {L"a\u001Fb", true, LANG_GERMAN,
+         L": nicht geschrieben: ein Name oder Text enth\u00e4lt das Zeichen U+001F, das XML nicht aufnehmen kann."},
+        {L"x\uFFFEy", false, LANG_ENGLISH,
+         L": not written: a name or text holds the character U+FFFE, which XML cannot hold."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.message).GetString());
+        ResourceLanguage language(c.language);
+        TestFolder folder;
+        const CString path = folder / L"out.xml";
+        WriteText(path, "<kept/>");
+        CXmlDocument document;
+        document.StartNewDocument();
+        document.RootNode()->SetName(L"r");
+        CXmlNode* node = document.RootNode()->NewSubNode(L"channel");
+        if (c.inAttribute)
+            node->NewAttribute(L"name")->SetValue(c.text);
+        else
+            node->SetValue(c.text);
+        EXPECT_EQ(document.WriteDocument(path, L""), 0);
+        EXPECT_EQ(document.ErrorMessage(), path + c.message);
+        EXPECT_EQ(ReadText(path), "<kept/>");
+    }
+    // Tab, line feed and carriage return are characters XML holds.
+    ResourceLanguage english(LANG_ENGLISH);
+    TestFolder folder;
+    const CString path = folder / L"out.xml";
+    CXmlDocument document;
+    document.StartNewDocument();
+    document.RootNode()->SetName(L"r");
+    document.RootNode()->NewSubNode(L"s")->SetValue(L"a\tb\nc");
+    EXPECT_EQ(document.WriteDocument(path, L""), 1);
+    std::string output;
+    ASSERT_EQ(RunPython("import sys, xml.etree.ElementTree as ET; print(repr(ET.parse(sys.argv[1]).getroot()[0].text))",
+                        {platform::ToUtf8(path)}, output),
+              0)
+        << output;
+    EXPECT_EQ(output, "'a\\tb\\nc'\n");
+}
+
 namespace {
 
 // Every node below the given one, attributes included.
