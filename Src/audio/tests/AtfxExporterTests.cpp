@@ -406,14 +406,35 @@ TEST(AtfxExporter, RefusedFilesGiveOneLineAndNoFile) {
     EXPECT_FALSE(unnamed.GenerateAtfxFile());
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_NE(reports.lines[0].find(L"no name"), std::wstring::npos);
-    // A file object the reader would not open: no sample rate, no time step.
-    CAudioFile still;
-    still.SetWaveFormatInt(1, 0, 2);
-    still.SetFilename(folder.File("still.wav"));
-    EXPECT_FALSE(CAudiofileAtfxExporter(L"", L"").Export(still, nullptr));
-    ASSERT_EQ(reports.lines.size(), 2u);
-    EXPECT_NE(reports.lines[1].find(L"no sample rate"), std::wstring::npos);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "still.atfx"));
+    // File objects the reader would not open: no sample rate (no time step), no channels (no
+    // samples per channel).
+    struct Unopened {
+        char const* name;
+        unsigned short channels;
+        unsigned rate;
+        wchar_t const* fragment;
+    };
+    Unopened const unopened[] = {{"still", 1, 0, L"no sample rate"}, {"empty", 0, 48000, L"no channels"}};
+    for (Unopened const& c : unopened) {
+        CAudioFile still;
+        still.SetWaveFormatInt(c.channels, c.rate, 2);
+        still.SetFilename(folder.File((std::string(c.name) + ".wav").c_str()));
+        size_t const before = reports.lines.size();
+        EXPECT_FALSE(CAudiofileAtfxExporter(L"", L"").Export(still, nullptr));
+        ASSERT_EQ(reports.lines.size(), before + 1) << c.name;
+        EXPECT_NE(reports.lines.back().find(c.fragment), std::wstring::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / (std::string(c.name) + ".atfx")));
+    }
+    // A frame block the 32-bit fields cannot hold refuses the whole file, its samples included.
+    CString const wav = Record(folder, L"big.wav", "int16", {{L"k", L"V", 1.0f, 1.0f, 0}}, 10);
+    CAudioFile source;
+    ASSERT_TRUE(source.OpenForPlayback(wav, 0));
+    CCanFrameBlockList list(L"frames.bin");
+    list.blocks.push_back(SCanFrameBlock{0, 1, 0, 8, 12, 1u << 31, 16});
+    EXPECT_FALSE(CAudiofileAtfxExporter(L"", L"").Export(source, &list));
+    ASSERT_EQ(reports.lines.size(), 4u);
+    EXPECT_NE(reports.lines.back().find(L"CAN frame block is too large"), std::wstring::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "big.atfx"));
 }
 
 TEST(AtfxExporter, AFailedWriteIsReportedAndAnswered) {
