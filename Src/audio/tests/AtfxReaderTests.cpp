@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -237,6 +238,28 @@ TEST(AtfxReader, QuantitiesComeInIdOrderWithTheirIndependentAxes) {
         EXPECT_EQ(e.unit.prefixunit(), CString(L"V"));
         EXPECT_EQ(e.kind, 0u);
     }
+}
+
+TEST(AtfxReader, ManyQuantitiesOfOneSubmatrixReadInTime) {
+    // Every quantity asks for the axis of the same submatrix, which has none: a walk over all
+    // its columns per quantity took minutes for a file of a few megabytes.
+    int const count = 30000;
+    std::string columns;
+    std::string instances = Unit(1, "V");
+    for (int i = 1; i <= count; ++i) {
+        columns += std::to_string(i) + " ";
+        instances += Quantity(i, "q", 1, i) + Column(i, i, 1, "explicit");
+    }
+    instances += Submatrix(1, columns.c_str());
+    platform::testing::TempFolder folder("atfx");
+    CString const path = Write(folder, "many.atfx", Document(instances));
+    CAsamReader reader;
+    auto const start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(reader.read(path));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(reader.data().quantities.size(), size_t(count));
+    for (auto const& e : reader.data().quantities)
+        ASSERT_EQ(e.independentQuantity, -1);
 }
 
 TEST(AtfxReader, CanDataFramesTakeTheTimeQuantityWhateverTheFlags) {
