@@ -99,7 +99,9 @@ std::optional<std::string> WithoutDefaultNamespaces(std::string_view in, std::st
                         kept = declared;
                         i = declared;
                     } else {
-                        ++i;
+                        // Any blank of the run would look at the same text after it.
+                        while (i < in.size() && Space(in[i]))
+                            ++i;
                     }
                 } else {
                     ++i;
