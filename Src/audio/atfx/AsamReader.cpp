@@ -99,7 +99,9 @@ std::optional<std::string> WithoutDefaultNamespaces(std::string_view in, std::st
                         kept = declared;
                         i = declared;
                     } else {
-                        ++i;
+                        // Any blank of the run would look at the same text after it.
+                        while (i < in.size() && Space(in[i]))
+                            ++i;
                     }
                 } else {
                     ++i;
@@ -217,6 +219,7 @@ bool CAsamReader::CMeasurementDescription::Build(CAsamModel const& model) {
     for (auto const& entry : data.measurementQuantities)
         ids.push_back(entry.first);
     quantities.resize(ids.size());
+    std::map<uint32_t, int32_t> axes;  // submatrix id to the index of its independent quantity
     size_t index = 0;
     for (auto const& [id, q] : data.measurementQuantities) {
         CQuantityDescription& e = quantities[index++];
@@ -251,9 +254,17 @@ bool CAsamReader::CMeasurementDescription::Build(CAsamModel const& model) {
             e.unit.set_log(unit->second.dB);
             e.unit.logref(unit->second.dBReferenceFactor);
         }
-        auto const independent = data.IndependentQuantity(id);
-        if (independent != data.measurementQuantities.end())
-            e.independentQuantity = int32_t(std::lower_bound(ids.begin(), ids.end(), independent->first) - ids.begin());
+        // The axis is the submatrix's: looked for once per submatrix, not once per quantity.
+        auto const known = axes.find(c.submatrixId);
+        if (known != axes.end()) {
+            e.independentQuantity = known->second;
+        } else {
+            auto const independent = data.IndependentQuantity(id);
+            if (independent != data.measurementQuantities.end())
+                e.independentQuantity =
+                    int32_t(std::lower_bound(ids.begin(), ids.end(), independent->first) - ids.begin());
+            axes.emplace(c.submatrixId, e.independentQuantity);
+        }
         e.kind = q.kind;
         if (e.kind == 0 && ids.size() == 1 && e.unit.unit() == CMeasuringUnit::muSecond)
             e.kind = 1;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -236,6 +237,40 @@ TEST(AtfxReader, QuantitiesComeInIdOrderWithTheirIndependentAxes) {
     for (auto const& e : q) {
         EXPECT_EQ(e.unit.prefixunit(), CString(L"V"));
         EXPECT_EQ(e.kind, 0u);
+    }
+}
+
+TEST(AtfxReader, LargeShapesReadInTime) {
+    // Every quantity asks for the axis of the same submatrix, which has none: a walk over all
+    // its columns per quantity took minutes for a file of a few megabytes.
+    int const count = 30000;
+    std::string columns;
+    std::string many = Unit(1, "V");
+    for (int i = 1; i <= count; ++i) {
+        columns += std::to_string(i) + " ";
+        many += Quantity(i, "q", 1, i) + Column(i, i, 1, "explicit");
+    }
+    many += Submatrix(1, columns.c_str());
+    // A start tag with a long run of blanks, each of which could start a namespace declaration.
+    std::string blanks = Document(OneQuantity());
+    blanks.insert(blanks.find("<atfx_file") + 10, std::string(400000, ' '));
+    struct Case {
+        char const* name;
+        std::string bytes;
+        size_t quantities;
+    };
+    Case const cases[] = {{"many quantities", Document(many), size_t(count)}, {"blanks", blanks, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::TempFolder folder("atfx");
+        CString const path = Write(folder, "large.atfx", c.bytes);
+        CAsamReader reader;
+        auto const start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(reader.read(path));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        ASSERT_EQ(reader.data().quantities.size(), c.quantities);
+        for (auto const& e : reader.data().quantities)
+            ASSERT_EQ(e.independentQuantity, c.quantities > 1 ? -1 : 0);
     }
 }
 
