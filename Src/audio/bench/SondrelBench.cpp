@@ -2,7 +2,7 @@
 // of 4096 frames, and the wave player's replay of them; the counters give the factor over real time.
 // The ATFX description of a 64-channel recording with two CAN buses, which the main thread waits
 // for after each saved recording: under 0.1 s. The ATFX reader on a file of 10 000 measured
-// quantities: under 1 s.
+// quantities: under 1 s; on 20 000 in a submatrix without an axis: as fast as with one.
 #include "audio/AudioFile.h"
 #include "audio/WavPlayer.h"
 #include "audio/atfx/AsamReader.h"
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,60 +133,97 @@ void BM_AtfxExport64ChannelsTwoCanBuses(benchmark::State& state) {
 }
 BENCHMARK(BM_AtfxExport64ChannelsTwoCanBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One measurement of `count` quantities in one submatrix: a time column (independent when
+// `axis`) and 16-bit channels of a wave file.
+bool WriteManyQuantities(CString const& path, int count, bool axis) {
+    AsamAtf::CAtfx writer;
+    writer.CreateProject(L"P");
+    writer.CreateTest(L"T");
+    writer.CreateSubTest(L"S");
+    writer.CreateDataSetFromText(L"D", L"", L"20240131123045", L"20240131123046");
+    AsamAtf::SAtfxExplicitChannel time;
+    time.name = L"time";
+    time.dataType = L"DT_DOUBLE";
+    time.sequenceRepresentation = L"implicit_linear";
+    time.numberOfRows = 1000;
+    time.independent = axis ? 1 : 0;
+    time.generationParameters = {0.0, 1e-3};
+    writer.AddExplicitChannel(L"mux", L"s", L"time", time);
+    for (int i = 1; i < count; ++i) {
+        AsamAtf::SAtfxComponentChannel channel;
+        channel.name.Format(L"channel %d", i);
+        channel.dataType = L"DT_FLOAT";
+        channel.sequenceRepresentation = L"raw_linear_calibrated";
+        channel.rawDataType = L"DT_SHORT";
+        channel.fileName = L"many.wav";
+        channel.componentType = L"A_INT16";
+        channel.length = 1000;
+        channel.startOffset = 44;
+        channel.blockSize = 2 * count;
+        channel.valuesPerBlock = 1;
+        channel.valueOffset = 2 * i;
+        channel.p2 = 1.0 / 32768.0;
+        channel.p3 = 1.0;
+        writer.AddComponentChannel(L"mux", CString(), L"Pa", L"pressure", channel);
+    }
+    return writer.SaveAs(path);
+}
+
+// Whether the reader gives the `count` quantities with the axis expected of them.
+bool ReadsWhole(CString const& path, int count, int axis) {
+    AsamAtf::CAsamReader reader;
+    if (!reader.read(path))
+        return false;
+    auto const& quantities = reader.data().quantities;
+    return quantities.size() == size_t(count) && quantities.back().startOffset == uint32_t(44 + 2 * (count - 1)) &&
+           quantities.back().independentQuantity == axis && quantities.front().length == 1000;
+}
+
 void BM_AtfxRead10000Quantities(benchmark::State& state) {
     platform::testing::TempFolder folder("sondrel-bench");
     CString const path = folder.File("many.atfx");
     constexpr int kQuantities = 10000;
-    {
-        AsamAtf::CAtfx writer;
-        writer.CreateProject(L"P");
-        writer.CreateTest(L"T");
-        writer.CreateSubTest(L"S");
-        writer.CreateDataSetFromText(L"D", L"", L"20240131123045", L"20240131123046");
-        AsamAtf::SAtfxExplicitChannel time;
-        time.name = L"time";
-        time.dataType = L"DT_DOUBLE";
-        time.sequenceRepresentation = L"implicit_linear";
-        time.numberOfRows = 1000;
-        time.independent = 1;
-        time.generationParameters = {0.0, 1e-3};
-        writer.AddExplicitChannel(L"mux", L"s", L"time", time);
-        for (int i = 1; i < kQuantities; ++i) {
-            AsamAtf::SAtfxComponentChannel channel;
-            channel.name.Format(L"channel %d", i);
-            channel.dataType = L"DT_FLOAT";
-            channel.sequenceRepresentation = L"raw_linear_calibrated";
-            channel.rawDataType = L"DT_SHORT";
-            channel.fileName = L"many.wav";
-            channel.componentType = L"A_INT16";
-            channel.length = 1000;
-            channel.startOffset = 44;
-            channel.blockSize = 2 * kQuantities;
-            channel.valuesPerBlock = 1;
-            channel.valueOffset = 2 * i;
-            channel.p2 = 1.0 / 32768.0;
-            channel.p3 = 1.0;
-            writer.AddComponentChannel(L"mux", CString(), L"Pa", L"pressure", channel);
-        }
-        if (!writer.SaveAs(path)) {
-            state.SkipWithError("the ATFX file was not written");
-            return;
-        }
+    if (!WriteManyQuantities(path, kQuantities, true)) {
+        state.SkipWithError("the ATFX file was not written");
+        return;
     }
-    for (auto _ : state) {
-        AsamAtf::CAsamReader reader;
-        if (!reader.read(path)) {
-            state.SkipWithError("the ATFX file was not read");
-            return;
-        }
-        auto const& quantities = reader.data().quantities;
-        if (quantities.size() != size_t(kQuantities) || quantities.back().startOffset != 44 + 2 * (kQuantities - 1) ||
-            quantities.back().independentQuantity != 0 || quantities.front().length != 1000) {
+    for (auto _ : state)
+        if (!ReadsWhole(path, kQuantities, 0)) {
             state.SkipWithError("the description does not hold the 10 000 quantities");
             return;
         }
-    }
 }
 BENCHMARK(BM_AtfxRead10000Quantities)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same shape without an independent column: every quantity asks for its submatrix's axis,
+// which has none. The reference in the same run reads the file with the axis ("of_with_axis":
+// the time over the reference's; near 1, where a walk over the columns per quantity gave
+// hundreds).
+void BM_AtfxRead20000QuantitiesWithoutAxis(benchmark::State& state) {
+    platform::testing::TempFolder folder("sondrel-bench");
+    constexpr int kQuantities = 20000;
+    CString const without = folder.File("without.atfx");
+    CString const with = folder.File("with.atfx");
+    if (!WriteManyQuantities(without, kQuantities, false) || !WriteManyQuantities(with, kQuantities, true)) {
+        state.SkipWithError("the ATFX files were not written");
+        return;
+    }
+    auto const begin = std::chrono::steady_clock::now();
+    if (!ReadsWhole(with, kQuantities, 0)) {
+        state.SkipWithError("the reference file was not read whole");
+        return;
+    }
+    double const reference = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    auto const loop = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        if (!ReadsWhole(without, kQuantities, -1)) {
+            state.SkipWithError("the description does not hold the 20 000 quantities without an axis");
+            return;
+        }
+    double const each =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loop).count() / double(state.iterations());
+    state.counters["of_with_axis"] = each / reference;
+}
+BENCHMARK(BM_AtfxRead20000QuantitiesWithoutAxis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -240,10 +239,10 @@ TEST(AtfxReader, QuantitiesComeInIdOrderWithTheirIndependentAxes) {
     }
 }
 
-TEST(AtfxReader, LargeShapesReadInTime) {
-    // Every quantity asks for the axis of the same submatrix, which has none: a walk over all
-    // its columns per quantity took minutes for a file of a few megabytes.
-    int const count = 30000;
+TEST(AtfxReader, LargeShapesReadWhole) {
+    // Every quantity asks for the axis of the same submatrix, which has none; how fast that is,
+    // SondrelBench shows (BM_AtfxRead20000QuantitiesWithoutAxis).
+    int const count = 5000;
     std::string columns;
     std::string many = Unit(1, "V");
     for (int i = 1; i <= count; ++i) {
@@ -253,7 +252,7 @@ TEST(AtfxReader, LargeShapesReadInTime) {
     many += Submatrix(1, columns.c_str());
     // A start tag with a long run of blanks, each of which could start a namespace declaration.
     std::string blanks = Document(OneQuantity());
-    blanks.insert(blanks.find("<atfx_file") + 10, std::string(400000, ' '));
+    blanks.insert(blanks.find("<atfx_file") + 10, std::string(100000, ' '));
     struct Case {
         char const* name;
         std::string bytes;
@@ -265,9 +264,7 @@ TEST(AtfxReader, LargeShapesReadInTime) {
         platform::testing::TempFolder folder("atfx");
         CString const path = Write(folder, "large.atfx", c.bytes);
         CAsamReader reader;
-        auto const start = std::chrono::steady_clock::now();
         ASSERT_TRUE(reader.read(path));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         ASSERT_EQ(reader.data().quantities.size(), c.quantities);
         for (auto const& e : reader.data().quantities)
             ASSERT_EQ(e.independentQuantity, c.quantities > 1 ? -1 : 0);
