@@ -17,6 +17,8 @@
 #include "result-views/ui/XListView.h"
 #include "result-views/ui/XTreeView.h"
 
+#include "Sibrant/Clavis.h"
+
 #include "platform/core/Resources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
@@ -216,6 +218,8 @@ TEST_F(DiggerWindowUiTest, DetailCurveAgainstItsLimit) {
 }
 
 TEST_F(DiggerWindowUiTest, SortBoxNamesTheKeyElementsWithTheirSortKeys) {
+    // The key elements' names are loaded once: an earlier test may have loaded them in German.
+    Clavis::ReloadElementNames();
     BuildOpen();
     CDiggerWindowDialog& dialog = OpenDialog();
     ASSERT_TRUE(dialog.IsWindow());
