@@ -185,7 +185,15 @@ void CCyUSBDevice::Close() {
     SerialNumber.Empty();
 }
 
-bool CCyUSBDevice::IsOpen() const { return m_device != nullptr && m_device->IsOpen(); }
+std::shared_ptr<platform::usb::Device> CCyUSBDevice::OpenedDevice() const {
+    std::lock_guard<std::recursive_mutex> open(m_openLock);
+    return m_device;
+}
+
+bool CCyUSBDevice::IsOpen() const {
+    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
+    return device != nullptr && device->IsOpen();
+}
 
 HANDLE CCyUSBDevice::DeviceHandle() const {
     std::lock_guard<std::mutex> guard(const_cast<std::mutex&>(m_deviceLock));
@@ -193,18 +201,23 @@ HANDLE CCyUSBDevice::DeviceHandle() const {
 }
 
 bool CCyUSBDevice::Reset() {
-    std::shared_ptr<platform::usb::Device> device = m_device;
-    return IsOpen() && device->ResetPort();
+    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
+    return device != nullptr && device->IsOpen() && device->ResetPort();
 }
 
 // The cycle's removal notice may close this object meanwhile; the device stays alive here.
 bool CCyUSBDevice::ReConnect() {
-    std::shared_ptr<platform::usb::Device> device = m_device;
-    return IsOpen() && device->CyclePort();
+    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
+    return device != nullptr && device->IsOpen() && device->CyclePort();
 }
 
 bool CCyUSBDevice::SetAltIntfc(UCHAR setting) {
-    if (!IsOpen() || !m_device->SetAltSetting(setting))
+    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
+    if (device == nullptr || !device->IsOpen() || !device->SetAltSetting(setting))
+        return false;
+    std::lock_guard<std::recursive_mutex> open(m_openLock);
+    // Closed or opened anew meanwhile: the endpoints are those of that opening.
+    if (m_device != device)
         return false;
     MakeEndpoints();
     return true;
@@ -212,9 +225,11 @@ bool CCyUSBDevice::SetAltIntfc(UCHAR setting) {
 
 bool CCyUSBDevice::IoControl(DWORD code, void* buffer, DWORD, DWORD outputSize, DWORD& returned) {
     returned = 0;
-    if (code != IOCTL_ADAPT_GET_CURRENT_FRAME || buffer == nullptr || outputSize < 4 || !IsOpen())
+    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
+    if (code != IOCTL_ADAPT_GET_CURRENT_FRAME || buffer == nullptr || outputSize < 4 || device == nullptr ||
+        !device->IsOpen())
         return false;
-    int const frame = m_device->FrameNumber();
+    int const frame = device->FrameNumber();
     if (frame < 0)
         return false;
     uint32_t const value = static_cast<uint32_t>(frame);

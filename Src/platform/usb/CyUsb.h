@@ -168,6 +168,8 @@ private:
     void Notify(platform::usb::Device* device, bool arrived);
     void MakeEndpoints();
     void RetireEndpoints();
+    // The open device, copied under the open lock (null when closed).
+    std::shared_ptr<platform::usb::Device> OpenedDevice() const;
 
     std::shared_ptr<platform::usb::Bus> m_bus;
     HWND m_window = nullptr;
@@ -179,9 +181,9 @@ private:
     // Endpoints of an earlier opening: a transfer a worker still finishes on one of them after a
     // close or a new opening finds it alive (its device gone, so the transfer fails).
     std::vector<std::unique_ptr<CCyUSBEndPoint>> m_retired;
-    // Held by Open and Close: a transfer thread that lets go of the last endpoints of an opening
-    // closes its device while the main thread may open or close it.
-    std::recursive_mutex m_openLock;
+    // Held by Open and Close, and while the device is read: a transfer thread that lets go of the
+    // last endpoints of an opening closes its device while the main thread may open, close or use it.
+    mutable std::recursive_mutex m_openLock;
     // Read by the bus's notice thread.
     std::mutex m_deviceLock;
     platform::usb::Device* m_openDevice = nullptr;
