@@ -179,9 +179,9 @@ TEST(ProtocolItem, EvaluationResetAndCopies) {
     EXPECT_EQ(fromMini.Value(), 1.f);
     EXPECT_EQ(fromMini.Quinter(), source.Quinter());
     EXPECT_FALSE(fromMini.IsMeasured());
-    // A default-made mini item refers to nothing: no unit, no specification, no key.
+    // A default-made mini item refers to nothing: its unit, its other text and its key are empty.
     fromMini.Unit(L"dB");
-    fromMini.Specification(L"spec");
+    fromMini.Specification(L"< 6");
     fromMini = CMiniProtocolItem();
     EXPECT_TRUE(fromMini.Unit().IsEmpty());
     EXPECT_TRUE(fromMini.Specification().IsEmpty());
