@@ -121,14 +121,20 @@ void CUsbEndpoint::AbortTransfers() { m_endpoint->Abort(); }
 
 void CUsbEndpoint::Shutdown() {
     m_closing.store(true);
-    m_returnEvent.SetEvent();
+    m_closedEvent.SetEvent();
 }
 
-bool CUsbEndpoint::Closing() {
-    if (!m_closing.load())
-        return false;
-    m_returnEvent.SetEvent();
-    return true;
+bool CUsbEndpoint::Closing() const { return m_closing.load(); }
+
+bool CUsbEndpoint::WaitForReturn(DWORD milliseconds) {
+    HANDLE const handles[] = {m_returnEvent, m_closedEvent};
+    DWORD const result = WaitForMultipleObjects(2, handles, FALSE, milliseconds);
+    return result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1;
+}
+
+void CUsbEndpoint::PassReturnOn() {
+    if (!m_third.empty())
+        m_returnEvent.SetEvent();
 }
 
 CUsbTransferPacket* CUsbEndpoint::QueueForSending(unsigned char const* data, unsigned length) {
@@ -143,12 +149,14 @@ CUsbTransferPacket* CUsbEndpoint::QueueForSending(unsigned char const* data, uns
                 m_third.pop_front();
                 packet->SetData(data, length);
                 m_second.push_back(packet);
+                // One signal may stand for several packets back: the next waiter takes another.
+                PassReturnOn();
                 return packet;
             }
         }
         // None is free: wait for one to come back, then try again.
         DWORD const left = Remaining(deadline);
-        if (left == 0 || WaitForSingleObject(m_returnEvent, left) != WAIT_OBJECT_0)
+        if (left == 0 || !WaitForReturn(left))
             return nullptr;
     }
 }
@@ -186,16 +194,19 @@ int CUsbDirectHostOutputEndpoint::WriteData(unsigned char const* data, unsigned 
     for (;;) {
         {
             CCriticalSectionLock guard(m_lock);
-            if (std::find(m_third.begin(), m_third.end(), packet) != m_third.end())
+            // Back among the free ones: a caller waiting for it may have lost the signal to us.
+            if (std::find(m_third.begin(), m_third.end(), packet) != m_third.end()) {
+                PassReturnOn();
                 return 0;
+            }
         }
         if (Signalled(packet->Event()))
             return 0;
         DWORD const left = Remaining(deadline);
         if (left == 0 || Closing())
             return 1;
-        HANDLE const handles[] = {packet->Event(), m_returnEvent};
-        WaitForMultipleObjects(2, handles, FALSE, left);
+        HANDLE const handles[] = {packet->Event(), m_returnEvent, m_closedEvent};
+        WaitForMultipleObjects(3, handles, FALSE, left);
     }
 }
 
@@ -261,7 +272,7 @@ int CUsbDirectHostInputEndpoint::ReadData(unsigned char* buffer, unsigned length
         return 0;
     }
     m_serviceEvent.SetEvent();
-    WaitForSingleObject(m_returnEvent, kWaitMs);
+    WaitForReturn(kWaitMs);
     bool empty = Closing();
     {
         CCriticalSectionLock guard(m_lock);

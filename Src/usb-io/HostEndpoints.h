@@ -119,11 +119,17 @@ protected:
     Queue m_second;
     Queue m_third;
     CCriticalSection m_lock;
-    // True once it is shut down: waits end, and each waiter passes the return event on.
-    bool Closing();
+    // True once it is shut down; the closed event stays set, so every wait ends.
+    bool Closing() const;
+    // Waits for a packet back or the shutdown; false when the time ran out.
+    bool WaitForReturn(DWORD milliseconds);
+    // Under m_lock, by a caller that leaves with the return event taken: a free packet left
+    // wakes the next waiter.
+    void PassReturnOn();
 
     CEvent m_serviceEvent{FALSE, FALSE};
     CEvent m_returnEvent{FALSE, FALSE};
+    CEvent m_closedEvent{FALSE, TRUE};
     std::atomic<bool> m_closing{false};
 };
 

@@ -249,6 +249,31 @@ TEST_F(Endpoints, ShutdownWakesEveryCallerThatWaits) {
     box->HoldOut(0x04, false);
 }
 
+// Two callers wait for a free packet of a queued output; the worker brings both packets back
+// in one pass, which signals the return once: each caller takes one and sends. The test serves
+// the endpoint itself, so that both are waiting when the packets come back.
+TEST_F(Endpoints, CallersWaitingForPacketsAllTakeThePacketsOnePassBringsBack) {
+    auto* out = Add(std::make_unique<CUsbQueuedHostOutputEndpoint>(Kit(0x02), 2));
+    std::vector<uint8_t> const data = Bytes(8, 1);
+    ASSERT_EQ(out->WriteData(data.data(), 8), 0);
+    ASSERT_EQ(out->WriteData(data.data(), 8), 0);
+    box->HoldOut(0x02, true);
+    out->ServiceTransfers();
+    ASSERT_EQ(box->PendingOut(0x02), 2u);
+    std::atomic<int> results[2] = {-1, -1};
+    std::thread a([&] { results[0].store(out->WriteData(data.data(), 8)); });
+    std::thread b([&] { results[1].store(out->WriteData(data.data(), 8)); });
+    // Mostly both wait by now; one that comes later finds a packet free, as it should.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    box->HoldOut(0x02, false);
+    ASSERT_TRUE(Eventually([&] { return box->Written(0x02).size() == 2; }));
+    out->ServiceTransfers();
+    a.join();
+    b.join();
+    EXPECT_EQ(results[0].load(), 0);
+    EXPECT_EQ(results[1].load(), 0);
+}
+
 TEST(QueuedInput, RequestSizeAndBlockBufferFollowTheBlockLength) {
     linkwelltest::UsbFixture fixture;
     fixture.Bus().Plug(u"RQ");
