@@ -123,8 +123,8 @@ protected:
     bool Closing() const;
     // Waits for a packet back or the shutdown; false when the time ran out.
     bool WaitForReturn(DWORD milliseconds);
-    // Under m_lock, by a caller that leaves with the return event taken: a free packet left
-    // wakes the next waiter.
+    // Under m_lock, by a caller that leaves with a packet: while one is still free the return
+    // event is set again, since this caller may have taken the signal another waiter needs.
     void PassReturnOn();
 
     CEvent m_serviceEvent{FALSE, FALSE};

@@ -186,14 +186,15 @@ void CCyUSBDevice::Close() {
 }
 
 std::shared_ptr<platform::usb::Device> CCyUSBDevice::OpenedDevice() const {
-    std::lock_guard<std::recursive_mutex> open(m_openLock);
-    return m_device;
+    std::shared_ptr<platform::usb::Device> device;
+    {
+        std::lock_guard<std::recursive_mutex> open(m_openLock);
+        device = m_device;
+    }
+    return device != nullptr && device->IsOpen() ? device : nullptr;
 }
 
-bool CCyUSBDevice::IsOpen() const {
-    std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
-    return device != nullptr && device->IsOpen();
-}
+bool CCyUSBDevice::IsOpen() const { return OpenedDevice() != nullptr; }
 
 HANDLE CCyUSBDevice::DeviceHandle() const {
     std::lock_guard<std::mutex> guard(const_cast<std::mutex&>(m_deviceLock));
@@ -202,18 +203,18 @@ HANDLE CCyUSBDevice::DeviceHandle() const {
 
 bool CCyUSBDevice::Reset() {
     std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
-    return device != nullptr && device->IsOpen() && device->ResetPort();
+    return device != nullptr && device->ResetPort();
 }
 
 // The cycle's removal notice may close this object meanwhile; the device stays alive here.
 bool CCyUSBDevice::ReConnect() {
     std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
-    return device != nullptr && device->IsOpen() && device->CyclePort();
+    return device != nullptr && device->CyclePort();
 }
 
 bool CCyUSBDevice::SetAltIntfc(UCHAR setting) {
     std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
-    if (device == nullptr || !device->IsOpen() || !device->SetAltSetting(setting))
+    if (device == nullptr || !device->SetAltSetting(setting))
         return false;
     std::lock_guard<std::recursive_mutex> open(m_openLock);
     // Closed or opened anew meanwhile: the endpoints are those of that opening.
@@ -226,8 +227,7 @@ bool CCyUSBDevice::SetAltIntfc(UCHAR setting) {
 bool CCyUSBDevice::IoControl(DWORD code, void* buffer, DWORD, DWORD outputSize, DWORD& returned) {
     returned = 0;
     std::shared_ptr<platform::usb::Device> const device = OpenedDevice();
-    if (code != IOCTL_ADAPT_GET_CURRENT_FRAME || buffer == nullptr || outputSize < 4 || device == nullptr ||
-        !device->IsOpen())
+    if (code != IOCTL_ADAPT_GET_CURRENT_FRAME || buffer == nullptr || outputSize < 4 || device == nullptr)
         return false;
     int const frame = device->FrameNumber();
     if (frame < 0)

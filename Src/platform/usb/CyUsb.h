@@ -168,7 +168,7 @@ private:
     void Notify(platform::usb::Device* device, bool arrived);
     void MakeEndpoints();
     void RetireEndpoints();
-    // The open device, copied under the open lock (null when closed).
+    // The device, copied under the open lock, while it is open (null otherwise).
     std::shared_ptr<platform::usb::Device> OpenedDevice() const;
 
     std::shared_ptr<platform::usb::Bus> m_bus;
