@@ -38,6 +38,7 @@ void CLimitScopeModule::Datenverarbeitung(CSignalieee32 const* signal, CTrain co
         return;
     CClavis const key(signal->clavis());
     int const step = key.Mode();
+    m_signalStep = step;
     MittelwertkurvenZeigen(key, train);
     CClavis const limitKey = WithMode(key, kLimitMode);
     KvEintrag_t entry = FindeKurve(limitKey, kLimitColour);
@@ -50,7 +51,9 @@ void CLimitScopeModule::Datenverarbeitung(CSignalieee32 const* signal, CTrain co
     }
     if (!entry.changed && (entry.curve >= 0 || entry.curve == kWithdrawn))
         return;
-    m_curveItem.SetScaleFactor(SkalierungsfaktorFinden(train));
+    float const factor = SkalierungsfaktorFinden(train);
+    m_limitScales[limitKey] = factor;
+    m_curveItem.SetScaleFactor(factor);
     bool const ok = GrenzkurveZeigen(key, entry, true);
     m_limitsComplete = ok && m_limitsComplete;
     if (m_view != nullptr)
@@ -138,16 +141,44 @@ void CLimitScopeModule::NeuenPruefzustandVorbereiten(int mode) {
 }
 
 void CLimitScopeModule::BeiNeuemBericht() {
+    std::vector<CClavis> current;
     for (auto& [key, entry] : m_registry)
         if (entry.curve != kNotRegistered && key.Mode() == kLimitMode) {
             entry.changed = true;
             if (entry.curve == kWithdrawn)
                 entry.curve = kNotRegistered;
+            if (!entry.hidden && m_signalStep != kNoStep && entry.resultId == static_cast<unsigned>(m_signalStep))
+                current.push_back(key);
         }
+    // The report comes once the step is evaluated, often after its last signal: the limits of the
+    // step on show are fetched now, or they would wait for a signal that may not come.
+    if (!m_active || m_view == nullptr)
+        return;
+    for (CClavis const& key : current) {
+        auto const found = m_registry.find(key);
+        if (found == m_registry.end())
+            continue;
+        KvEintrag_t entry = found->second;
+        auto const scale = m_limitScales.find(key);
+        m_curveItem.SetScaleFactor(scale == m_limitScales.end() ? 1.0f : scale->second);
+        if (GrenzkurveZeigen(WithMode(key, m_signalStep), entry, true))
+            continue;
+        // Still missing: left marked, so the next signal tries again.
+        m_limitsComplete = false;
+        if (auto const now = m_registry.find(key); now != m_registry.end()) {
+            now->second.changed = true;
+            if (now->second.curve == kWithdrawn)
+                now->second.curve = kNotRegistered;
+        }
+    }
+    if (!current.empty() && m_view != nullptr)
+        m_view->Invalidate();
 }
 
 void CLimitScopeModule::AlleKurvenAusblenden() {
     m_curveItem.Reset();
+    m_signalStep = kNoStep;
+    m_limitScales.clear();
     if (!m_frameOpen || m_view == nullptr)
         return;
     for (auto& [key, entry] : m_registry)

@@ -126,10 +126,11 @@ TEST_F(LimitScope, MissingLimitIsKeptWithdrawnWithinAStepAndFetchedAgainAtAStepC
     EXPECT_EQ(view.Named(L"Time Input lim")->values, (std::vector<float>{8, 8}));
 }
 
-TEST_F(LimitScope, RefreshReportFetchesLimitsOnlyAgain) {
-    StoreLimit(kStep2, {7, 7, 7});
+// The evaluation stores a step's limit and refreshes the report after the step's last signal:
+// the report draws the limit, means untouched.
+TEST_F(LimitScope, RefreshReportDrawsTheLimitStoredAfterTheStepsLastSignal) {
     SendSignal(kStep2, {1, 2, 3});
-    ASSERT_GE(Entry(kStep2, 1).curve, 0);
+    ASSERT_EQ(Entry(kStep2, 1).curve, CScopeModule::kWithdrawn);
     CClavis mean = kStep2;
     mean.Mode(10);
     limit->SetzeKurve(mean, [&] {
@@ -137,13 +138,59 @@ TEST_F(LimitScope, RefreshReportFetchesLimitsOnlyAgain) {
         entry.changed = false;
         return entry;
     }());
-    tree.Manager().DoCommand(mcRefreshReport, 2, nullptr, nullptr);
-    EXPECT_TRUE(Entry(kStep2, 1).changed);
+    StoreLimit(kStep2, {7, 7, 7});
+    int const registered = view.registrations;
+    tree.Manager().DoCommand(mcRefreshReport, static_cast<unsigned long>(-1), nullptr, nullptr);
+    EXPECT_GE(Entry(kStep2, 1).curve, 0) << "drawn without another signal";
+    ASSERT_NE(view.Named(L"Time Input lim"), nullptr);
+    EXPECT_EQ(view.Named(L"Time Input lim")->values, (std::vector<float>{7, 7, 7}));
+    EXPECT_FALSE(view.curves.at(Entry(kStep2, 1).curve).hidden);
+    EXPECT_EQ(view.registrations, registered + 1);
     EXPECT_FALSE(limit->Kurven().at(mean).changed) << "means are not affected";
+}
+
+TEST_F(LimitScope, RefreshReportRefetchesADrawnLimitAndLeavesAMissingOneToTheNextSignal) {
+    StoreLimit(kStep2, {7, 7, 7});
+    SendSignal(kStep2, {1, 2, 3});
+    ASSERT_GE(Entry(kStep2, 1).curve, 0);
     values->SigCurveLimitMap().clear();
     StoreLimit(kStep2, {9, 9, 9});
-    SendSignal(kStep2, {1, 2, 3});
+    tree.Manager().DoCommand(mcRefreshReport, 2, nullptr, nullptr);
     EXPECT_EQ(view.Named(L"Time Input lim")->values, (std::vector<float>{9, 9, 9}));
+    // Gone at the next report: marked again, tried with the next signal.
+    values->SigCurveLimitMap().clear();
+    tree.Manager().DoCommand(mcRefreshReport, 2, nullptr, nullptr);
+    EXPECT_TRUE(Entry(kStep2, 1).changed);
+    EXPECT_EQ(view.Named(L"Time Input lim"), nullptr);
+    StoreLimit(kStep2, {5, 5, 5});
+    SendSignal(kStep2, {1, 2, 3});
+    ASSERT_NE(view.Named(L"Time Input lim"), nullptr);
+    EXPECT_EQ(view.Named(L"Time Input lim")->values, (std::vector<float>{5, 5, 5}));
+}
+
+// Hidden for a new step that has had no signal yet, and after the object's removal, a report
+// leaves the earlier step's limit hidden.
+TEST_F(LimitScope, RefreshReportBringsBackNoLimitOfAnEarlierStepOrAfterTheRemoval) {
+    StoreLimit(kStep2, {7, 7, 7});
+    SendSignal(kStep2, {1, 2, 3});
+    int const curve = Entry(kStep2, 1).curve;
+    ASSERT_GE(curve, 0);
+    limit->NeuenPruefzustandVorbereiten(3);
+    ASSERT_TRUE(view.curves.at(curve).hidden);
+    int const drawn = view.newData, registered = view.registrations;
+    tree.Manager().DoCommand(mcRefreshReport, static_cast<unsigned long>(-1), nullptr, nullptr);
+    EXPECT_EQ(view.newData, drawn);
+    EXPECT_EQ(view.registrations, registered);
+    EXPECT_TRUE(view.curves.at(curve).hidden);
+    // Drawn for step 2 again, then the object leaves before its report.
+    SendSignal(kStep2, {1, 2, 3});
+    ASSERT_FALSE(view.curves.at(Entry(kStep2, 1).curve).hidden);
+    tree.Manager().DoCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    int const removed = view.newData;
+    values->SigCurveLimitMap().clear();
+    tree.Manager().DoCommand(mcRefreshReport, static_cast<unsigned long>(-1), nullptr, nullptr);
+    EXPECT_EQ(view.newData, removed) << "nothing fetched while no object is inserted";
+    EXPECT_NE(view.Named(L"Time Input lim"), nullptr) << "nor withdrawn";
 }
 
 TEST_F(LimitScope, DrawsOnlyWhileATestObjectIsInserted) {

@@ -631,7 +631,15 @@ BUTTON_GAP = 3
 
 
 def check_opening_layout(check, args, session, shots, work, german=False):
-    run = DesktopRun(session, args.sonvara, work, start_german_sea if german else None)
+    # Held open after the run: on a slow machine the run may end before the window is judged.
+    run = DesktopRun(session, args.sonvara, work, start_german_sea if german else None, hold=True)
+    try:
+        judge_opening_layout(check, session, run, german)
+    finally:
+        run.release()
+
+
+def judge_opening_layout(check, session, run, german):
     window = run.main_window()
     pid = shown_of(session, window)
     name = "%dx%d" % (session.width, session.height)

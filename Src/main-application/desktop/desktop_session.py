@@ -56,6 +56,15 @@ def _end_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
+def _alive(pid):
+    """Whether the process runs: neither gone nor a zombie its parent has yet to reap."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="ascii", errors="replace") as source:
+            return source.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, IndexError):
+        return False
+
+
 def _end(process, seconds=10):
     if process is None or process.poll() is not None:
         return
@@ -170,6 +179,8 @@ class Session:
         request = "%d-%d" % (os.getpid(), next(self.requests))
         end = time.monotonic() + seconds
         while not os.path.exists(fifo):
+            if not _alive(pid):
+                raise SessionError("the program %d has ended: no dump of its windows" % pid)
             if time.monotonic() > end:
                 raise SessionError("the program %d does not answer for its windows (no %s)" % (pid, fifo))
             time.sleep(0.1)
@@ -182,6 +193,9 @@ class Session:
             except OSError as error:
                 if error.errno != errno.ENXIO:
                     raise
+                # The FIFO outlives the program: nobody reads it once the program has ended.
+                if not _alive(pid):
+                    raise SessionError("the program %d has ended: no dump of its windows" % pid) from error
                 if time.monotonic() > end:
                     raise SessionError("the program %d does not read its requests for its windows (%s)" %
                                        (pid, fifo)) from error
@@ -198,6 +212,8 @@ class Session:
                     return dump
             except (OSError, ValueError):
                 pass
+            if not _alive(pid):
+                raise SessionError("the program %d has ended: no dump of its windows" % pid)
             if time.monotonic() > end:
                 raise SessionError("the program %d did not answer the request for its windows within %d s" %
                                    (pid, seconds))
