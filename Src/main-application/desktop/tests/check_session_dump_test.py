@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """desktop_session.Session.dump against a stand-in program: a request made while the program has
 made its request FIFO but not yet opened it waits for the program and gets its answer; a program
-that never reads its FIFO is named when the time is up.
+that never reads its FIFO is named when the time is up; a program that has ended (reaped, or a
+zombie not yet reaped) is named at once, not after the time.
 
     check_session_dump_test.py DESKTOP_FOLDER
 """
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import threading
@@ -17,7 +19,7 @@ sys.path.insert(0, os.path.abspath(sys.argv[1]))
 import desktop_session  # noqa: E402
 
 failures = []
-pid = 4242
+pid = os.getpid()  # the stand-in program runs in this process
 
 
 def answer_later(folder, delay):
@@ -63,6 +65,28 @@ with tempfile.TemporaryDirectory() as folder:
             failures.append("a FIFO nobody reads: %s (after %.1f s)" % (error, time.monotonic() - started))
     except Exception as error:  # noqa: BLE001
         failures.append("a FIFO nobody reads raised %r instead of naming the program" % error)
+
+# A program that ended leaves its FIFO behind, unread.
+for reaped in (True, False):
+    with tempfile.TemporaryDirectory() as folder:
+        session = desktop_session.Session()
+        session.dumps = folder
+        ended = subprocess.Popen(["/bin/true"])
+        if reaped:
+            ended.wait()
+        else:
+            time.sleep(0.5)  # exited, not yet waited for: a zombie
+        os.mkfifo(os.path.join(folder, "%d.request" % ended.pid))
+        started = time.monotonic()
+        try:
+            session.dump(ended.pid, seconds=30)
+            failures.append("an ended program gave an answer")
+        except desktop_session.SessionError as error:
+            took = time.monotonic() - started
+            if "%d has ended" % ended.pid not in str(error) or took > 5:
+                failures.append("an ended program (%s): %s (after %.1f s)" %
+                                ("reaped" if reaped else "zombie", error, took))
+        ended.wait()
 
 for failure in failures:
     print("FAILED: " + failure)
