@@ -66,9 +66,9 @@ void CVyrAdcBaseChannel::Attach(CVyrItem* parent) {
 
 void CVyrAdcBaseChannel::UpdateAppliedState() {
     bool const active = ActiveParameter().FlagValue();
-    if (active != m_applied)
+    if (active != AppliedState())
         m_activeChanged = true;
-    m_applied = active;
+    SetAppliedState(active);
 }
 
 void CVyrAdcBaseChannel::RevertToDefaults() {

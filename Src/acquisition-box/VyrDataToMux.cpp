@@ -28,6 +28,7 @@
 #include <iomanip>
 #include <shared_mutex>
 #include <sstream>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CVyrDataToMux, CWiredModule)
 
@@ -310,11 +311,13 @@ bool CVyrDataToMux::AdjustMuxCurve() {
     for (ChannelPair& pair : m_pairs)
         pair = ChannelPair();
     std::fill(std::begin(m_sources), std::end(m_sources), nullptr);
-    unsigned positions = PrepareForSync(*box) ? 1u : 0u;
-    unsigned const first = positions;
+    unsigned const first = PrepareForSync(*box) ? 1u : 0u;
+    // The applied states read once: a setting changed meanwhile waits for the next layout.
+    std::vector<CVyrMuxSrc*> applied;
     for (CVyrMuxSrc* source : box->StreamSources())
         if (source != nullptr && source->AppliedState())
-            ++positions;
+            applied.push_back(source);
+    auto const positions = static_cast<unsigned>(first + applied.size());
     if (positions > kPositions) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CVyrDataToMux::AdjustMuxCurve(): %u stream positions, at most %u fit: layout refused\n",
@@ -332,9 +335,7 @@ bool CVyrDataToMux::AdjustMuxCurve() {
     CQtParamInstance params;
     for (auto& [key, property] : params.AppSignalProperty())
         property.AcqChannelValue = -1.0f;
-    for (CVyrMuxSrc* source : box->StreamSources()) {
-        if (source == nullptr || !source->AppliedState())
-            continue;
+    for (CVyrMuxSrc* source : applied) {
         unsigned const p = m_channels;
         if (auto* channel = dynamic_cast<CVyrAdcBaseChannel*>(source)) {
             AdjustAdcChannel(*channel, p);

@@ -159,7 +159,7 @@ void CVyrItem::RegisterCollection(CVyrParamCollection& collection) {
 // ---- stream sources ----
 
 void CVyrMuxSrc::RevertToDefaults() {
-    m_applied = false;
+    SetAppliedState(false);
     m_analysisEnabled.store(0);
     CVyrItem::RevertToDefaults();
 }

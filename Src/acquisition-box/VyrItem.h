@@ -127,11 +127,16 @@ public:
     unsigned MuxCode();
     unsigned StoredMuxCode() const { return m_muxCode; }
     int SourceKindCode() const { return m_sourceKind; }
-    bool AppliedState() const { return m_applied; }
+    // Read by the stream thread while the main thread may change the setting.
+    bool AppliedState() const {
+        return std::atomic_ref<bool>(const_cast<bool&>(m_applied)).load(std::memory_order_relaxed);
+    }
     void SetAnalysisEnabled(bool enabled) { m_analysisEnabled.store(enabled ? 1 : 0); }
     bool AnalysisEnabled() const { return m_analysisEnabled.load() != 0; }
 
 protected:
+    void SetAppliedState(bool applied) { std::atomic_ref<bool>(m_applied).store(applied, std::memory_order_relaxed); }
+
     // Channels keep the "Active" value last taken over here, speed sets their active flag.
     bool m_applied = false;
 

@@ -309,7 +309,7 @@ int CVyrRpmQrtChannelSet::ReadParams() {
     bool mark = false;
     bool active = m_applied;
     int const own = ReadFlag(KeyPrefix() + L"-Active", active, mark);
-    m_applied = active;
+    SetAppliedState(active);
     int const children = CVyrItem::ReadParams();
     return own != 1 ? own : children;
 }
@@ -356,7 +356,7 @@ bool CVyrRpmQrtChannelSet::SetParamChanged(CVyrRpmQrtChannel& channel, CGridPara
         return false;
     bool const value = parameter->OwnFlag();
     bool const differs = value != m_applied;
-    m_applied = value;
+    SetAppliedState(value);
     return differs;
 }
 

@@ -390,6 +390,27 @@ TEST(VyrSystemModule, SettingUpAgainWhileTheStreamFlowsReadsNoDeletedBox) {
     demux->SetActive(false);
 }
 
+// A channel switched on and off on the main thread while the stream thread lays its positions out
+// again at every transfer: each layout holds the channels it counted (ThreadSanitizer reads the
+// switch against the layout).
+TEST(VyrSystemModule, AChannelSwitchedWhileTheStreamLaysItsPositionsOutKeepsEachLayoutWhole) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    CVyrDataToMux* demux = fixture.InsertAndStream();
+    ASSERT_NE(demux, nullptr);
+    auto* second = dynamic_cast<CVyrAdcChannel*>(fixture.system.FindBox(0)->Child(1)->Child(1));
+    ASSERT_NE(second, nullptr);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        size_t const before = fixture.sink.Count();
+        second->SetByName(L"Active", round % 2 == 0 ? L"false" : L"true");
+        demux->RequestSetup();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 1; }));
+    }
+    ASSERT_TRUE(fixture.box.Box().Running());
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
 // Each supply bit read at a milestone of a run gives its text and style; a supply fault enters
 // no code into the result shop, recovers nothing and leaves the stream running.
 TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries) {
