@@ -23,6 +23,13 @@ CClavis WithMode(CClavis key, int mode) {
     return key;
 }
 
+// The entry is fetched again at the next chance; a withdrawn curve is registered anew.
+void MarkForFetch(CScopeModule::KvEintrag_t& entry) {
+    entry.changed = true;
+    if (entry.curve == CScopeModule::kWithdrawn)
+        entry.curve = CScopeModule::kNotRegistered;
+}
+
 }  // namespace
 
 CLimitScopeModule::CLimitScopeModule() { m_curveItem.FormatCurve(kCurvePoints, 0.0f, 1.0f); }
@@ -44,11 +51,8 @@ void CLimitScopeModule::Datenverarbeitung(CSignalieee32 const* signal, CTrain co
     KvEintrag_t entry = FindeKurve(limitKey, kLimitColour);
     if (entry.hidden)
         return;
-    if (static_cast<unsigned>(step) != entry.resultId) {
-        entry.changed = true;
-        if (entry.curve == kWithdrawn)
-            entry.curve = kNotRegistered;
-    }
+    if (static_cast<unsigned>(step) != entry.resultId)
+        MarkForFetch(entry);
     if (!entry.changed && (entry.curve >= 0 || entry.curve == kWithdrawn))
         return;
     float const factor = SkalierungsfaktorFinden(train);
@@ -110,11 +114,8 @@ bool CLimitScopeModule::MittelwertkurvenZeigen(CClavis const& key, CTrain const&
         KvEintrag_t entry = FindeKurve(meanKey, kMeanColour);
         if (entry.hidden)
             continue;
-        if (static_cast<unsigned>(key.Mode()) != entry.resultId) {
-            entry.changed = true;
-            if (entry.curve == kWithdrawn)
-                entry.curve = kNotRegistered;
-        }
+        if (static_cast<unsigned>(key.Mode()) != entry.resultId)
+            MarkForFetch(entry);
         if ((entry.curve < 0 || entry.changed) && (entry.curve != kWithdrawn || entry.changed)) {
             m_curveItem.SetScaleFactor(SkalierungsfaktorFinden(train));
             any = MittelwertkurveZeigen(key, entry, static_cast<int>(n)) || any;
@@ -144,9 +145,7 @@ void CLimitScopeModule::BeiNeuemBericht() {
     std::vector<CClavis> current;
     for (auto& [key, entry] : m_registry)
         if (entry.curve != kNotRegistered && key.Mode() == kLimitMode) {
-            entry.changed = true;
-            if (entry.curve == kWithdrawn)
-                entry.curve = kNotRegistered;
+            MarkForFetch(entry);
             if (!entry.hidden && m_signalStep != kNoStep && entry.resultId == static_cast<unsigned>(m_signalStep))
                 current.push_back(key);
         }
@@ -165,11 +164,8 @@ void CLimitScopeModule::BeiNeuemBericht() {
             continue;
         // Still missing: left marked, so the next signal tries again.
         m_limitsComplete = false;
-        if (auto const now = m_registry.find(key); now != m_registry.end()) {
-            now->second.changed = true;
-            if (now->second.curve == kWithdrawn)
-                now->second.curve = kNotRegistered;
-        }
+        if (auto const now = m_registry.find(key); now != m_registry.end())
+            MarkForFetch(now->second);
     }
     if (!current.empty() && m_view != nullptr)
         m_view->Invalidate();

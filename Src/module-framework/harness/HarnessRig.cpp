@@ -601,6 +601,7 @@ void Rig::Milestones() {
         {L"Milestone", 3, mcMilestone},
         {L"StopAcousticMeasurement", 0, mcMeasureFinished},
         {L"EndMode", 1, mcEndNormalMode},
+        {L"RefreshReport", 0, mcRefreshReport},
         {L"EndOfTest", 0, mcEndOfTest},
         {L"RemoveCandidate", 0, mcRemoveCandidate},
     };
